@@ -1,0 +1,59 @@
+#include "bmp.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace art {
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(v & 0xFF);
+  out.push_back((v >> 8) & 0xFF);
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+}  // namespace
+
+void WriteBmp(const std::filesystem::path& file, const Image& image) {
+  const std::uint32_t row_bytes = (std::uint32_t(image.width) * 3 + 3) & ~3u;
+  const std::uint32_t data_size = row_bytes * std::uint32_t(image.height);
+  const std::uint32_t header_size = 14 + 40;
+
+  std::vector<std::uint8_t> out;
+  out.reserve(header_size + data_size);
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, header_size + data_size);
+  Put32(out, 0);
+  Put32(out, header_size);
+  Put32(out, 40);
+  Put32(out, std::uint32_t(image.width));
+  Put32(out, std::uint32_t(image.height));
+  Put16(out, 1);   // planes
+  Put16(out, 24);  // bits per pixel
+  Put32(out, 0);   // no compression
+  Put32(out, data_size);
+  Put32(out, 3780);  // 96 dpi
+  Put32(out, 3780);
+  Put32(out, 0);
+  Put32(out, 0);
+  for (int y = image.height - 1; y >= 0; --y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Rgb& p = image.at(x, y);
+      out.push_back(p.b);
+      out.push_back(p.g);
+      out.push_back(p.r);
+    }
+    for (std::uint32_t pad = std::uint32_t(image.width) * 3; pad < row_bytes; ++pad) out.push_back(0);
+  }
+
+  std::ofstream f(file, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+  if (!f) throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace art
