@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "game/play/game_state.h"
+#include "game/scene/world.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace rm {
+class Direct3DRM;
+class Device;
+class Viewport;
+}  // namespace rm
+
+namespace pondix {
+
+// Frame pacing and the 3D objects made at start-up.
+struct ShellState {
+  int16_t FrameWait = 0;  // least time between two returns of WaitFrame, in ms
+  int32_t NowTick = 0;    // tick read by the last poll of WaitFrame
+  int32_t LastTick = 0;   // tick at which WaitFrame last returned
+
+  std::shared_ptr<rm::Direct3DRM> D3DRM;
+  std::shared_ptr<rm::Device> Device;
+  std::shared_ptr<rm::Viewport> Viewport;
+
+  // The sound device; empty when none could be opened (the game then runs silently).
+  std::unique_ptr<platform::SoundDevice> DSound;
+};
+
+using SoundBufferPtr = std::shared_ptr<platform::SoundBuffer>;
+
+// The nine sounds, loaded once at start-up. All stay empty when there is no sound device, and
+// playing an empty one does nothing.
+struct SoundBank {
+  SoundBufferPtr JumpSound;
+  SoundBufferPtr CroakSound;
+  SoundBufferPtr SplashSound;
+  SoundBufferPtr SplatSound;
+  SoundBufferPtr MenuMusic;
+  std::array<SoundBufferPtr, 2> AmbientSounds;
+  std::array<SoundBufferPtr, 2> HonkSounds;
+};
+
+// The one context every procedure of the game takes.
+struct Game {
+  platform::Platform& platform;
+  settings::Settings settings;
+  ShellState shell;
+  SoundBank sounds;
+  World world;
+  GameState state;
+};
+
+}  // namespace pondix
