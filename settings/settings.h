@@ -14,6 +14,8 @@ struct Settings {
   int16_t Filtering = 0;
   int16_t FlatShading = 0;
   int16_t FrameDelay = 0;
+
+  bool operator==(const Settings&) const = default;
 };
 
 }  // namespace settings
