@@ -25,7 +25,9 @@ bool NeedsQuotes(const std::string& text) {
 
 void AppendLine(std::string& out, const std::string& text) {
   if (NeedsQuotes(text)) {
-    out += '"' + text + '"';
+    out += '"';
+    out += text;
+    out += '"';
   } else {
     out += text;
   }
@@ -35,7 +37,9 @@ void AppendLine(std::string& out, const std::string& text) {
 }  // namespace
 
 ConfigLines ReadConfigLines(const std::filesystem::path& file) {
-  const std::string name = "cannot read settings file '" + file.string() + "': ";
+  std::string name = "cannot read settings file '";
+  name += file.string();
+  name += "': ";
   std::error_code status_error;
   if (std::filesystem::is_directory(file, status_error)) throw ReadError(name + "it is a folder");
 

@@ -14,8 +14,13 @@ namespace settings {
 namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& step, int error) {
-  throw WriteError("cannot write settings file '" + file.string() + "': " + step + ": " +
-                   std::generic_category().message(error));
+  std::string message = "cannot write settings file '";
+  message += file.string();
+  message += "': ";
+  message += step;
+  message += ": ";
+  message += std::generic_category().message(error);
+  throw WriteError(message);
 }
 
 // The temporary file beside the target; closed and removed unless it was renamed into place.
@@ -24,7 +29,10 @@ class TempFile {
   explicit TempFile(const std::filesystem::path& target) : target_(target) {
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    const std::string stem = "." + target.filename().string() + ".tmp" + std::to_string(getpid());
+    std::string stem = ".";
+    stem += target.filename().string();
+    stem += ".tmp";
+    stem += std::to_string(getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
       path_ = folder / (stem + "." + std::to_string(attempt));
       fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
