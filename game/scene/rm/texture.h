@@ -21,7 +21,7 @@ class Texture {
   // The file name it was read from (or the name given).
   const std::string& Name() const { return name_; }
   const std::vector<std::uint8_t>& Pixels() const { return rgba_; }
-  // RGBA of the texel at column x, row y (row 0 at the top).
+  // The texel at column x, row y (row 0 at the top) as 0xRRGGBBAA; throws rm::Error outside.
   std::uint32_t Pixel(int x, int y) const;
 
   // The texture's one option: 1 = always sampled bilinearly (smooth), whatever the device's

@@ -1,0 +1,45 @@
+#include "game/scene/rm/direct3drm.h"
+
+#include "game/scene/rm/gl_renderer.h"
+#include "game/scene/rm/headless_renderer.h"
+
+namespace rm {
+
+std::shared_ptr<Frame> Direct3DRM::CreateFrame(const std::shared_ptr<Frame>& parent) {
+  std::shared_ptr<Frame> frame(new Frame(parent.get()));
+  if (parent != nullptr) parent->children_.push_back(frame);
+  return frame;
+}
+
+std::shared_ptr<MeshBuilder> Direct3DRM::CreateMeshBuilder() {
+  return std::make_shared<MeshBuilder>();
+}
+
+std::shared_ptr<Texture> Direct3DRM::LoadTexture(const std::string& file) {
+  return std::make_shared<Texture>(Texture::FromFile(file));
+}
+
+std::shared_ptr<Material> Direct3DRM::CreateMaterial(float power) {
+  return std::make_shared<Material>(power);
+}
+
+std::shared_ptr<Light> Direct3DRM::CreateLightRGB(int type, float r, float g, float b) {
+  return std::make_shared<Light>(type, r, g, b);
+}
+
+std::shared_ptr<Device> Direct3DRM::CreateDeviceFromClipper(Device::Present present, int width,
+                                                            int height) {
+  return std::make_shared<Device>(std::make_unique<GlRenderer>(std::move(present)), width, height);
+}
+
+std::shared_ptr<Device> Direct3DRM::CreateHeadlessDevice(int width, int height) {
+  return std::make_shared<Device>(std::make_unique<HeadlessRenderer>(), width, height);
+}
+
+std::shared_ptr<Viewport> Direct3DRM::CreateViewport(const std::shared_ptr<Device>& device,
+                                                     const std::shared_ptr<Frame>& camera, int x,
+                                                     int y, int width, int height) {
+  return std::make_shared<Viewport>(device, camera, x, y, width, height);
+}
+
+}  // namespace rm

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace rm {
+
+// The one shader pair: per-vertex lighting (ambient, directional lights, specular), Gouraud or
+// flat, optional texture, optional ordered dither.
+class GlProgram {
+ public:
+  // Compiles and links; throws rm::Error with the GL log on failure.
+  GlProgram();
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  GLuint Id() const { return program_; }
+
+  struct Uniforms {
+    GLint view_projection, model, model_axes, eye;
+    GLint ambient, light_count, light_direction, light_color;
+    GLint specular, power, emissive;
+    GLint lighting, flat, textured, texture, dither;
+  };
+  const Uniforms& Locations() const { return uniforms_; }
+
+ private:
+  GLuint program_ = 0;
+  Uniforms uniforms_{};
+};
+
+// Vertex layout of the mesh buffers: attribute locations and float offsets.
+struct GlVertexLayout {
+  static constexpr GLuint kPosition = 0, kNormal = 1, kFaceNormal = 2, kUv = 3, kColor = 4;
+  static constexpr int kFloats = 15;
+  static constexpr int kPositionOffset = 0, kNormalOffset = 3, kFaceNormalOffset = 6, kUvOffset = 9,
+                       kColorOffset = 11;
+};
+
+}  // namespace rm

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "game/scene/rm/gl_program.h"
+#include "game/scene/rm/renderer.h"
+#include "game/scene/rm/scene_walk.h"
+
+namespace rm {
+
+// Draws through the OpenGL 3.3 core context current at creation. Vertex buffers are built once
+// per mesh geometry and textures uploaded on first use; a steady scene draws without allocating.
+class GlRenderer : public Renderer {
+ public:
+  // Throws rm::Error when no suitable context is current or the shaders fail.
+  explicit GlRenderer(Device::Present present);
+  ~GlRenderer() override;
+
+  bool Headless() const override { return false; }
+  void Clear(const ViewSetup& view, int flags, const Color& background) override;
+  void Render(const ViewSetup& view, const DrawSettings& settings, const Frame& root,
+              RenderStats& stats) override;
+  void Present() override;
+  std::vector<std::uint8_t> ReadPixels(int width, int height) const override;
+
+ private:
+  struct Range {
+    GLint first = 0;
+    GLsizei count = 0;
+    bool blended = false;
+  };
+  struct MeshBuffers {
+    std::weak_ptr<MeshBuilder> owner;
+    std::uint64_t version = 0;
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLsizeiptr capacity = 0;
+    std::vector<Range> ranges;  // one per group
+  };
+  struct TextureObject {
+    std::weak_ptr<Texture> owner;
+    GLuint id = 0;
+  };
+  struct BlendedDraw {
+    const DrawItem* item;
+    std::size_t group;
+  };
+
+  MeshBuffers& Buffers(const std::shared_ptr<MeshBuilder>& mesh);
+  void Fill(MeshBuffers& buffers, const MeshBuilder& mesh);
+  GLuint TextureId(const std::shared_ptr<Texture>& texture);
+  void SetLights(const SceneLights& lights);
+  void SetModel(const DrawItem& item);
+  void DrawGroup(const MeshBuilder& mesh, const MeshBuffers& buffers, std::size_t group,
+                 const DrawSettings& settings, RenderStats& stats);
+  void SweepReleased();
+
+  Device::Present present_;
+  GlProgram program_;
+  GLuint nearest_sampler_ = 0;
+  GLuint linear_sampler_ = 0;
+  SceneWalk walk_;
+  std::unordered_map<const MeshBuilder*, MeshBuffers> meshes_;
+  std::unordered_map<const Texture*, TextureObject> textures_;
+  std::vector<float> staging_;
+  std::vector<BlendedDraw> blended_;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace rm

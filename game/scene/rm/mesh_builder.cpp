@@ -1,0 +1,59 @@
+#include "game/scene/rm/mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/scene/rm/error.h"
+#include "game/scene/rm/x_file_reader.h"
+
+namespace rm {
+
+void MeshBuilder::LoadFromFile(const std::string& file) {
+  MeshData loaded = ReadXFile(file);
+  data_ = std::move(loaded);
+  material_.reset();
+  file_ = file;
+  ++geometry_version_;
+}
+
+void MeshBuilder::ScaleMesh(float sx, float sy, float sz) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sz)) {
+    throw Error("ScaleMesh: the scale factors must be finite");
+  }
+  for (MeshVertex& vertex : data_.vertices) {
+    vertex.position = {vertex.position.x * sx, vertex.position.y * sy, vertex.position.z * sz};
+    // Normals go through the inverse transpose of the scale; the cofactors stay defined when a
+    // factor is zero.
+    const Vector& n = vertex.normal;
+    const double nx = static_cast<double>(n.x) * sy * sz;
+    const double ny = static_cast<double>(n.y) * sx * sz;
+    const double nz = static_cast<double>(n.z) * sx * sy;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (length > 0) {
+      vertex.normal = {static_cast<float>(nx / length), static_cast<float>(ny / length),
+                       static_cast<float>(nz / length)};
+    }
+  }
+  ++geometry_version_;
+}
+
+void MeshBuilder::SetTexture(std::shared_ptr<Texture> texture) {
+  for (MeshGroup& group : data_.groups) group.texture = texture;
+}
+
+void MeshBuilder::SetMaterial(std::shared_ptr<Material> material) {
+  material_ = std::move(material);
+}
+
+Box MeshBuilder::GetBox() const {
+  if (data_.vertices.empty()) return {};
+  Box box{data_.vertices.front().position, data_.vertices.front().position};
+  for (const MeshVertex& vertex : data_.vertices) {
+    const Vector& p = vertex.position;
+    box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+    box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+  }
+  return box;
+}
+
+}  // namespace rm

@@ -1,0 +1,76 @@
+#include "game/scene/rm/texture.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "game/scene/rm/error.h"
+
+namespace rm {
+
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// SDL's message for a file it cannot open says only that a parameter is invalid: say why.
+[[noreturn]] void ThrowUnreadable(const std::string& file) {
+  std::FILE* probe = std::fopen(file.c_str(), "rb");
+  if (probe == nullptr) {
+    throw Error("cannot read texture '" + file + "': " + std::strerror(errno));
+  }
+  std::fclose(probe);
+  throw Error("cannot read texture '" + file + "': " + SDL_GetError());
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
+    : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)) {
+  if (width <= 0 || height <= 0 ||
+      rgba_.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    throw Error("texture '" + name_ + "': pixel data does not match its size");
+  }
+}
+
+Texture Texture::FromFile(const std::string& file) {
+  Surface loaded(SDL_LoadBMP(file.c_str()));
+  if (loaded == nullptr) ThrowUnreadable(file);
+  // Byte order R, G, B, A in memory whatever the file's depth or palette.
+  Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (rgba == nullptr) {
+    throw Error("cannot convert texture '" + file + "': " + SDL_GetError());
+  }
+  const int width = rgba->w;
+  const int height = rgba->h;
+  if (width <= 0 || height <= 0) throw Error("texture '" + file + "' has no pixels");
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  if (SDL_LockSurface(rgba.get()) != 0) {
+    throw Error("cannot read texture '" + file + "': " + SDL_GetError());
+  }
+  const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+  const size_t row_bytes = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(pixels.data() + static_cast<size_t>(y) * row_bytes,
+                source + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch), row_bytes);
+  }
+  SDL_UnlockSurface(rgba.get());
+  return Texture(width, height, std::move(pixels), file);
+}
+
+std::uint32_t Texture::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    throw Error("texture '" + name_ + "': no texel at (" + std::to_string(x) + ", " +
+                std::to_string(y) + ")");
+  }
+  const std::uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+}  // namespace rm

@@ -1,0 +1,210 @@
+#include "game/scene/rm/x_file_reader.h"
+
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <assimp/Importer.hpp>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "game/scene/rm/error.h"
+
+namespace rm {
+
+namespace {
+
+std::vector<char> ReadWholeFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw Error("cannot read mesh '" + file + "': " + std::strerror(errno));
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw Error("cannot read mesh '" + file + "': read error");
+  if (bytes.empty()) throw Error("cannot read mesh '" + file + "': the file is empty");
+  return bytes;
+}
+
+Color ReadColor(const aiMaterial& material, const char* key, unsigned type, unsigned index,
+                const Color& fallback) {
+  aiColor4D value;
+  if (aiGetMaterialColor(&material, key, type, index, &value) != AI_SUCCESS) return fallback;
+  return {value.r, value.g, value.b, value.a};
+}
+
+MeshGroup ReadGroup(const aiMaterial& material) {
+  MeshGroup group;
+  group.diffuse = ReadColor(material, AI_MATKEY_COLOR_DIFFUSE, {1, 1, 1, 1});
+  group.specular = ReadColor(material, AI_MATKEY_COLOR_SPECULAR, {0, 0, 0, 1});
+  group.emissive = ReadColor(material, AI_MATKEY_COLOR_EMISSIVE, {0, 0, 0, 1});
+  group.specular.a = 1;
+  group.emissive.a = 1;
+  float power = 0;
+  if (aiGetMaterialFloat(&material, AI_MATKEY_SHININESS, &power) == AI_SUCCESS) group.power = power;
+  aiString texture;
+  if (material.GetTexture(aiTextureType_DIFFUSE, 0, &texture) == AI_SUCCESS) {
+    group.texture_file = texture.C_Str();
+  }
+  return group;
+}
+
+bool Finite(const aiVector3D& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Smooth normals (area-weighted) for the vertices from first_vertex on, from the faces from
+// first_face on, for meshes without normals. A face wound clockwise seen from its front has
+// (b - a) x (c - a) pointing to the front in left-handed axes.
+void ComputeNormals(MeshData& data, std::uint32_t first_vertex, size_t first_face) {
+  std::vector<aiVector3D> sums(data.vertices.size() - first_vertex);
+  for (size_t f = first_face; f < data.faces.size(); ++f) {
+    const MeshFace& face = data.faces[f];
+    const Vector& a = data.vertices[face.v[0]].position;
+    const Vector& b = data.vertices[face.v[1]].position;
+    const Vector& c = data.vertices[face.v[2]].position;
+    const aiVector3D ab(b.x - a.x, b.y - a.y, b.z - a.z);
+    const aiVector3D ac(c.x - a.x, c.y - a.y, c.z - a.z);
+    const aiVector3D n = ab ^ ac;
+    for (std::uint32_t index : face.v) sums[index - first_vertex] += n;
+  }
+  for (size_t i = 0; i < sums.size(); ++i) {
+    if (sums[i].Length() > 0) sums[i].Normalize();
+    data.vertices[first_vertex + i].normal = {sums[i].x, sums[i].y, sums[i].z};
+  }
+}
+
+// Appends every mesh of the node and its children, placed by the accumulated transforms.
+class Collector {
+ public:
+  Collector(const aiScene& scene, const std::string& file, MeshData& data)
+      : scene_(scene), file_(file), data_(data) {}
+
+  void Node(const aiNode& node, const aiMatrix4x4& parent) {
+    const aiMatrix4x4 transform = parent * node.mTransformation;
+    for (unsigned i = 0; i < node.mNumMeshes; ++i) {
+      if (node.mMeshes[i] >= scene_.mNumMeshes) Fail("a node names a mesh that does not exist");
+      Mesh(*scene_.mMeshes[node.mMeshes[i]], transform);
+    }
+    for (unsigned i = 0; i < node.mNumChildren; ++i) Node(*node.mChildren[i], transform);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& cause) const {
+    throw Error("malformed mesh '" + file_ + "': " + cause);
+  }
+
+  std::uint32_t Group(unsigned material) {
+    auto found = groups_.find(material);
+    if (found != groups_.end()) return found->second;
+    if (material >= scene_.mNumMaterials) Fail("a face names a material that does not exist");
+    const auto index = static_cast<std::uint32_t>(data_.groups.size());
+    data_.groups.push_back(ReadGroup(*scene_.mMaterials[material]));
+    groups_.emplace(material, index);
+    return index;
+  }
+
+  void Mesh(const aiMesh& mesh, const aiMatrix4x4& transform) {
+    aiMatrix3x3 normal_transform(transform);
+    normal_transform.Inverse().Transpose();
+    const auto first_vertex = static_cast<std::uint32_t>(data_.vertices.size());
+    const size_t first_face = data_.faces.size();
+    const std::uint32_t group = Group(mesh.mMaterialIndex);
+    const bool colored = mesh.HasVertexColors(0);
+    any_colored_ = any_colored_ || colored;
+    for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
+      if (!Finite(mesh.mVertices[i])) Fail("a vertex is not a finite number");
+      MeshVertex vertex;
+      const aiVector3D p = transform * mesh.mVertices[i];
+      vertex.position = {p.x, p.y, p.z};
+      if (mesh.HasNormals() && Finite(mesh.mNormals[i])) {
+        aiVector3D n = normal_transform * mesh.mNormals[i];
+        if (n.Length() > 0) n.Normalize();
+        vertex.normal = {n.x, n.y, n.z};
+      }
+      if (mesh.HasTextureCoords(0)) {
+        vertex.u = mesh.mTextureCoords[0][i].x;
+        vertex.v = mesh.mTextureCoords[0][i].y;
+      }
+      data_.vertices.push_back(vertex);
+      if (colored) {
+        const aiColor4D& c = mesh.mColors[0][i];
+        colors_.push_back({c.r, c.g, c.b, c.a});
+      } else {
+        colors_.push_back(data_.groups[group].diffuse);
+      }
+    }
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+      const aiFace& face = mesh.mFaces[f];
+      if (face.mNumIndices < 3) continue;  // points and lines are not drawn
+      if (face.mNumIndices > 3) Fail("a face was left with more than three corners");
+      MeshFace out;
+      for (unsigned k = 0; k < 3; ++k) {
+        if (face.mIndices[k] >= mesh.mNumVertices) {
+          Fail("face " + std::to_string(f) + " names vertex " + std::to_string(face.mIndices[k]) +
+               " of " + std::to_string(mesh.mNumVertices));
+        }
+        out.v[k] = first_vertex + face.mIndices[k];
+      }
+      out.group = group;
+      data_.faces.push_back(out);
+    }
+    if (!mesh.HasNormals()) ComputeNormals(data_, first_vertex, first_face);
+  }
+
+ public:
+  // One colour per vertex when some mesh of the file has vertex colours; otherwise nothing.
+  void Finish() {
+    if (any_colored_) data_.vertex_colors = std::move(colors_);
+  }
+
+ private:
+  const aiScene& scene_;
+  const std::string& file_;
+  MeshData& data_;
+  std::map<unsigned, std::uint32_t> groups_;
+  std::vector<Color> colors_;
+  bool any_colored_ = false;
+};
+
+}  // namespace
+
+MeshData ReadXFile(const std::string& file) {
+  const std::vector<char> bytes = ReadWholeFile(file);
+  Assimp::Importer importer;
+  // The importer turns DirectX's left-handed data right-handed; ConvertToLeftHanded turns it back,
+  // so coordinates, winding and texture coordinates are exactly the file's.
+  const unsigned flags = aiProcess_ConvertToLeftHanded | aiProcess_Triangulate |
+                         aiProcess_JoinIdenticalVertices | aiProcess_ValidateDataStructure;
+  const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), flags, "x");
+  if (scene == nullptr) {
+    throw Error("malformed mesh '" + file + "': " + importer.GetErrorString());
+  }
+  if (scene->mRootNode == nullptr || scene->mNumMeshes == 0) {
+    throw Error("malformed mesh '" + file + "': the file holds no mesh");
+  }
+  MeshData data;
+  Collector collector(*scene, file, data);
+  collector.Node(*scene->mRootNode, aiMatrix4x4());
+  collector.Finish();
+
+  // Textures named by the materials, read from the current directory, each file once.
+  std::map<std::string, std::shared_ptr<Texture>> textures;
+  for (MeshGroup& group : data.groups) {
+    if (group.texture_file.empty()) continue;
+    auto& texture = textures[group.texture_file];
+    if (texture == nullptr) {
+      try {
+        texture = std::make_shared<Texture>(Texture::FromFile(group.texture_file));
+      } catch (const Error& error) {
+        throw Error("mesh '" + file + "': " + error.what());
+      }
+    }
+    group.texture = texture;
+  }
+  return data;
+}
+
+}  // namespace rm
