@@ -1,0 +1,21 @@
+#include "platform/dialogs/modal_run.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include "platform/dialogs/x_focus.h"
+
+namespace platform {
+
+void RunModal(Fl_Window& window, unsigned long return_window) {
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_xywh(sx, sy, sw, sh);
+  window.position(sx + (sw - window.w()) / 2, sy + (sh - window.h()) / 2);
+  window.set_modal();
+  window.show();
+  TakeKeyboardFocus(window);
+  while (window.shown()) Fl::wait();
+  GiveKeyboardFocus(return_window);
+}
+
+}  // namespace platform
