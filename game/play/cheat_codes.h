@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "game/shell/game.h"
+
+namespace pondix {
+
+// The page the "linkout" code opens with the desktop's opener.
+inline constexpr const char* kProjectWebPage = "https://pondix.example.org/";
+
+// Asks for a cheat code in a modal input box and applies it. The answer is lowered first and
+// must then equal a code exactly: "quillrank" debug display, "tallmoor" overhead view, "hushpad"
+// stops the menu music, "linkout" opens the project's web page, "zipcart" raises the speeds.
+void CheatPrompt(Game& game);
+
+// The answer as compared with the codes: ASCII letters lowered, everything else kept.
+std::string LowerCase(std::string text);
+
+}  // namespace pondix

@@ -1,0 +1,195 @@
+#include "game/play/death.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "game/play/bee_and_fly.h"
+#include "game/play/frog.h"
+#include "game/play/overlaps.h"
+#include "game/play/river.h"
+#include "game/play/traffic.h"
+#include "game/scene/camera.h"
+#include "game/shell/frm_game.h"
+#include "game/shell/main_loops.h"
+#include "game/shell/read_keys.h"
+#include "game/shell/sound_bank.h"
+#include "game/shell/wait_frame.h"
+
+namespace pondix {
+
+namespace {
+
+constexpr float kRespawnX = 4.5f;
+constexpr float kRespawnY = 0.2f;
+constexpr float kStartLineZ = 21.6f;
+constexpr float kRiverBankZ = -33.4f;
+constexpr float kSquashBand = 15;  // the squash plays only for -15 < z < 15
+constexpr int kSquashFrames = 51;
+constexpr int kEndFrames = 281;
+
+// Raises a sequence flag (Sinking, Squashing) for as long as the sequence runs. A sequence
+// abandoned by a failure or a loop switch lowers the flag too, so no later frame sees a sequence
+// that is no longer running.
+class SequenceFlag {
+ public:
+  explicit SequenceFlag(Boolean& flag) : flag_(flag) { flag_ = kTrue; }
+  ~SequenceFlag() { flag_ = kFalse; }
+  SequenceFlag(const SequenceFlag&) = delete;
+  SequenceFlag& operator=(const SequenceFlag&) = delete;
+
+ private:
+  Boolean& flag_;
+};
+
+// While the squash runs the frog shows SquashMesh; a squash abandoned halfway gives the frog its
+// rest cel back instead of leaving the flattened mesh on it.
+class SquashVisual {
+ public:
+  explicit SquashVisual(World& world) : world_(world), exceptions_(std::uncaught_exceptions()) {}
+  ~SquashVisual() {
+    if (std::uncaught_exceptions() > exceptions_) {
+      try {
+        world_.FrogFrame->DeleteVisual(world_.SquashMesh);
+        world_.FrogFrame->AddVisual(world_.FrogMeshes[0]);
+      } catch (const std::exception&) {
+        // The sequence is already failing; its failure is the one that travels on.
+      }
+    }
+  }
+  SquashVisual(const SquashVisual&) = delete;
+  SquashVisual& operator=(const SquashVisual&) = delete;
+
+ private:
+  World& world_;
+  int exceptions_;
+};
+
+// The end text hangs on EndFrame only while its scene plays. A scene abandoned halfway (by a
+// failure, or by a second ending that started inside it and went on to the menu) takes its text
+// away and puts EndFrame back, so no end text is left standing in front of the camera.
+class EndText {
+ public:
+  EndText(World& world, const MeshPtr& text) : world_(world), text_(text) {
+    world_.EndFrame->AddVisual(text_);
+  }
+  ~EndText() {
+    if (shown_) {
+      try {
+        Remove();
+      } catch (const std::exception&) {
+        // The scene is already failing; its failure is the one that travels on.
+      }
+    }
+  }
+  EndText(const EndText&) = delete;
+  EndText& operator=(const EndText&) = delete;
+
+  void Remove() {
+    shown_ = false;
+    world_.EndFrame->DeleteVisual(text_);
+    world_.EndFrame->SetPosition(world_.CameraGoal, 0, 0, 6);
+  }
+
+ private:
+  World& world_;
+  MeshPtr text_;
+  bool shown_ = true;
+};
+
+void Sink(Game& game) {
+  World& world = game.world;
+  world.FrogFrame->SetPosition(world.FrogFrame, 0, -0.7f, 0);
+  {
+    SequenceFlag sinking(game.state.Sinking);
+    do {
+      DoEvents(game);
+      WaitFrame(game);
+      CheckFish(game);
+      UpdateCamera(game);
+      MoveTraffic(game);
+      MoveLogs(game);
+      MoveBee(game);
+      RenderFrame(game);
+    } while (!Overlaps(*world.FrogFrame, ProbeOf(game.state.FishPos), 0.5, 0.5));
+  }
+  world.FrogFrame->SetPosition(nullptr, kRespawnX, kRespawnY, kRiverBankZ);
+}
+
+void Squash(Game& game) {
+  World& world = game.world;
+  {
+    SequenceFlag squashing(game.state.Squashing);
+    SquashVisual visual(world);
+    world.FrogFrame->DeleteVisual(world.FrogFrame->GetVisual(0));
+    world.FrogFrame->AddVisual(world.SquashMesh);
+    PlaySound(game, game.sounds.SplatSound, false, false);
+    for (int n = 0; n < kSquashFrames; ++n) {
+      DoEvents(game);
+      WaitFrame(game);
+      CheckFish(game);
+      UpdateCamera(game);
+      MoveTraffic(game);
+      MoveLogs(game);
+      MoveBee(game);
+      world.SquashMesh->ScaleMesh(1.005f, 0.9f, 1.005f);
+      RenderFrame(game);
+    }
+  }
+  std::filesystem::current_path(game.platform.program_directory);
+  world.SquashMesh->LoadFromFile("frog.x");
+  world.SquashMesh->ScaleMesh(0.03f, 0.03f, 0.03f);
+  world.FrogFrame->DeleteVisual(world.SquashMesh);
+  world.FrogFrame->AddVisual(world.FrogMeshes[0]);
+  world.FrogFrame->SetPosition(nullptr, kRespawnX, kRespawnY, kStartLineZ);
+}
+
+}  // namespace
+
+void KillFrog(Game& game, bool drowned) {
+  World& world = game.world;
+  GameState& state = game.state;
+
+  if (drowned) {
+    Sink(game);
+  } else if (state.FrogPos.z > -kSquashBand && state.FrogPos.z < kSquashBand) {
+    Squash(game);
+  } else {
+    world.FrogFrame->SetPosition(nullptr, kRespawnX, kRespawnY, kStartLineZ);
+  }
+
+  state.FrogPos = world.FrogFrame->GetPosition(nullptr);
+  state.FrogPos.y = 0.1f;
+  state.HopFrame = 0;
+  state.RiddenLog = kNoLog;
+  PlaySound(game, game.sounds.CroakSound, false, false);
+  state.Energy -= 10;
+  world.EnergyMarker->SetPosition(world.EnergyMarker, -0.16f, 0, 0);
+  if (state.Energy <= 0) {
+    EndGame(game, true);
+  }
+}
+
+void EndGame(Game& game, bool gameOver) {
+  World& world = game.world;
+  EndText text(world, gameOver ? world.GameOverMesh : world.YouWonMesh);
+  for (int n = 0; n < kEndFrames; ++n) {
+    DoEvents(game);
+    WaitFrame(game);
+    MoveTraffic(game);
+    UpdateCamera(game);
+    MoveFrog(game);
+    MoveBee(game);
+    MoveFly(game);
+    if (n < 100) {
+      world.EndFrame->SetPosition(world.EndFrame, 0, 0, -0.04f);
+    }
+    if (n > 240) {
+      world.EndFrame->SetPosition(world.EndFrame, 0, -0.06f, 0.1f);
+    }
+    RenderFrame(game);
+  }
+  text.Remove();
+  ReadKeys(game, true);
+}
+
+}  // namespace pondix

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game/shell/game.h"
+
+namespace pondix {
+
+// Reseeds the random source from the time of day, gives the logs new speeds (log 0 in
+// [0.07, 0.12), each next one 0.02 faster) and shifts logs 1..8 sideways at random.
+void ResetLogs(Game& game);
+
+// One frame of the river: even logs drift toward +x, odd ones toward -x, both wrap; every log
+// but the one the frog rides rolls about its length.
+void MoveLogs(Game& game);
+
+// One frame of the fish: it swims toward the frog under the water, kept within the river band,
+// and changes its swim cel every 5th frame (every 3rd while a drowned frog sinks).
+void CheckFish(Game& game);
+
+}  // namespace pondix
