@@ -16,6 +16,12 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Put16(out, v >> 16);
 }
 
+void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream f(file, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!f) throw std::runtime_error("cannot write " + file.string());
+}
+
 }  // namespace
 
 void WriteBmp(const std::filesystem::path& file, const Image& image) {
@@ -48,12 +54,52 @@ void WriteBmp(const std::filesystem::path& file, const Image& image) {
       out.push_back(p.g);
       out.push_back(p.r);
     }
-    for (std::uint32_t pad = std::uint32_t(image.width) * 3; pad < row_bytes; ++pad) out.push_back(0);
+    for (std::uint32_t pad = std::uint32_t(image.width) * 3; pad < row_bytes; ++pad)
+      out.push_back(0);
   }
 
-  std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-  if (!f) throw std::runtime_error("cannot write " + file.string());
+  WriteFile(file, out);
+}
+
+void WriteBmp(const std::filesystem::path& file, const ImageRgba& image) {
+  const std::uint32_t data_size = std::uint32_t(image.width) * 4 * std::uint32_t(image.height);
+  const std::uint32_t info_size = 108;  // BITMAPV4HEADER
+  const std::uint32_t header_size = 14 + info_size;
+
+  std::vector<std::uint8_t> out;
+  out.reserve(header_size + data_size);
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, header_size + data_size);
+  Put32(out, 0);
+  Put32(out, header_size);
+  Put32(out, info_size);
+  Put32(out, std::uint32_t(image.width));
+  Put32(out, std::uint32_t(image.height));
+  Put16(out, 1);   // planes
+  Put16(out, 32);  // bits per pixel
+  Put32(out, 3);   // bit fields
+  Put32(out, data_size);
+  Put32(out, 3780);  // 96 dpi
+  Put32(out, 3780);
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, 0x00FF0000);                         // red mask
+  Put32(out, 0x0000FF00);                         // green mask
+  Put32(out, 0x000000FF);                         // blue mask
+  Put32(out, 0xFF000000);                         // alpha mask
+  Put32(out, 0x73524742);                         // colour space 'sRGB'
+  for (int i = 0; i < 9 + 3; ++i) Put32(out, 0);  // end points and gamma, unused for sRGB
+  for (int y = image.height - 1; y >= 0; --y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Rgba& p = image.at(x, y);
+      out.push_back(p.b);
+      out.push_back(p.g);
+      out.push_back(p.r);
+      out.push_back(p.a);
+    }
+  }
+  WriteFile(file, out);
 }
 
 }  // namespace art

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "bmp.h"
+#include "text.h"
+
+// The pictures of the game and the settings program, each drawn in code.
+namespace art {
+
+constexpr int kCausticFrames = 16;
+Image CausticFrame(int frame);  // frame 0..15 of the looping light net on the river
+Image Clouds();                 // tiling clouds on a blue sky
+Image Credits(FontBook& fonts);
+Image LoadingScreen(FontBook& fonts);
+Image LoadBar();               // the full progress bar, uncovered from the left
+ImageRgba FrogIcon(int size);  // the window icon at 32 or 16 pixels
+
+}  // namespace art
