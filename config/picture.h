@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace config {
+
+// A picture's pixels as 0xRRGGBB, rows top-down.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+
+// The same picture with every pixel of colour `from` changed to `to`.
+Picture ReplaceColour(Picture picture, std::uint32_t from, std::uint32_t to);
+
+}  // namespace config

@@ -1,0 +1,26 @@
+#include "config/window_shape.h"
+
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <X11/extensions/shape.h>
+
+namespace config {
+
+void SetWindowShape(Fl_Window& window, const std::vector<RegionRect>& outline) {
+  const Window xid = fl_xid(&window);
+  if (!xid || outline.empty()) return;
+  int event_base = 0, error_base = 0;
+  if (!XShapeQueryExtension(fl_display, &event_base, &error_base)) return;
+
+  std::vector<XRectangle> rects;
+  rects.reserve(outline.size());
+  for (const RegionRect& r : outline) {
+    rects.push_back({short(r.left), short(r.top), static_cast<unsigned short>(r.right - r.left),
+                     static_cast<unsigned short>(r.bottom - r.top)});
+  }
+  XShapeCombineRectangles(fl_display, xid, ShapeBounding, 0, 0, rects.data(), int(rects.size()),
+                          ShapeSet, Unsorted);
+  XFlush(fl_display);
+}
+
+}  // namespace config

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "config/make_region.h"
+
+class Fl_Window;
+
+namespace config {
+
+// Cuts a shown window to the union of `outline`'s rectangles with the X Shape extension, for
+// drawing and for the mouse. An empty outline, or a server without the extension, leaves the
+// window rectangular.
+void SetWindowShape(Fl_Window& window, const std::vector<RegionRect>& outline);
+
+}  // namespace config
