@@ -1,0 +1,336 @@
+#include "game/scene/load_world.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "game/play/river.h"
+#include "game/play/traffic.h"
+#include "game/scene/menu.h"
+#include "game/scene/rm/direct3drm.h"
+#include "game/shell/frm_game.h"
+
+namespace pondix {
+namespace {
+
+constexpr float kLogZ[kLogCount] = {-36.5f, -39.6f, -42.6f, -45.7f, -48.7f,
+                                    -51.8f, -54.8f, -57.9f, -60.9f};
+
+// A builder read from `file` and scaled, not yet shown anywhere.
+MeshPtr LoadMesh(rm::Direct3DRM& d3drm, const std::string& file, float sx, float sy, float sz) {
+  MeshPtr mesh = d3drm.CreateMeshBuilder();
+  mesh->LoadFromFile(file);
+  mesh->ScaleMesh(sx, sy, sz);
+  return mesh;
+}
+
+MeshPtr LoadMesh(rm::Direct3DRM& d3drm, const std::string& file, float scale) {
+  return LoadMesh(d3drm, file, scale, scale, scale);
+}
+
+// A whole number from 1 to 9 from the game's random source.
+int16_t DrawBush(Game& game) {
+  const double r = game.platform.random.Rnd();
+  return static_cast<int16_t>(std::floor(r * 9 + 1));
+}
+
+void BuildGround(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.GroundFrame = d3drm.CreateFrame(world.SceneRoot);
+  world.GroundMesh = d3drm.CreateMeshBuilder();
+  world.GroundFrame->AddVisual(world.GroundMesh);
+  world.GroundMesh->LoadFromFile("ground.x");
+}
+
+void BuildLogs(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.LogMesh = d3drm.CreateMeshBuilder();
+  for (FramePtr& log : world.LogFrames) {
+    log = d3drm.CreateFrame(world.SceneRoot);
+    log->AddVisual(world.LogMesh);
+  }
+  ResetLogs(game);
+  // Every log starts centred in its row; the menu loop scatters them again before any frame.
+  for (int i = 0; i < kLogCount; ++i) world.LogFrames[i]->SetPosition(nullptr, 0, -0.5f, kLogZ[i]);
+  world.LogMesh->LoadFromFile("log.x");
+  world.LogMesh->ScaleMesh(0.1f, 0.1f, 0.1f);
+  game.state.RiddenLog = kNoLog;
+}
+
+void BuildSky(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.SkyFrame = d3drm.CreateFrame(world.SceneRoot);
+  world.FrogMarker = d3drm.CreateFrame(world.SceneRoot);
+  world.SkyMesh = d3drm.CreateMeshBuilder();
+  world.SkyMesh->LoadFromFile("sky.x");
+  world.SkyFrame->AddVisual(world.SkyMesh);
+  world.CloudsTexture = d3drm.LoadTexture("clouds.bmp");
+  world.SkyMesh->SetTexture(world.CloudsTexture);
+  world.SkyMesh->ScaleMesh(1.2f, 1.2f, 1.2f);
+  world.SkyMesh->ScaleMesh(3, 3, 3);
+}
+
+void BuildMaterials(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.SkyMaterial = d3drm.CreateMaterial(1);
+  world.SkyMaterial->SetSpecular(0, 0, 0);
+  world.SkyMesh->SetMaterial(world.SkyMaterial);
+  world.GroundMaterial = d3drm.CreateMaterial(1);
+  world.GroundMaterial->SetSpecular(0.1f, 0.1f, 0.1f);
+  world.GroundMesh->SetMaterial(world.GroundMaterial);
+}
+
+void BuildFrog(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.FrogFrame = d3drm.CreateFrame(world.SceneRoot);
+  for (int i = 0; i < 5; ++i) {
+    world.FrogMeshes[i] = LoadMesh(d3drm, "frog" + std::to_string(i + 1) + ".x", 0.03f);
+  }
+  world.SquashMesh = LoadMesh(d3drm, "frog1.x", 0.03f);
+  world.FrogFrame->AddVisual(world.FrogMeshes[0]);
+  world.FrogFrame->SetPosition(nullptr, 0, 0.1f, 0);
+  game.state.FrogPos = world.FrogFrame->GetPosition(nullptr);
+}
+
+void BuildFish(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.FishFrame = d3drm.CreateFrame(world.SceneRoot);
+  for (int i = 0; i < 4; ++i) {
+    world.FishMeshes[i] = LoadMesh(d3drm, "fish" + std::to_string(i + 1) + ".x", 0.08f);
+  }
+  world.FishFrame->AddVisual(world.FishMeshes[0]);
+  world.FishFrame->SetPosition(nullptr, 0, -1, -45);
+  game.state.FishPos = world.FishFrame->GetPosition(nullptr);
+}
+
+void BuildWater(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.WaterFrame = d3drm.CreateFrame(world.SceneRoot);
+  world.WaterMesh = d3drm.CreateMeshBuilder();
+  world.WaterFrame->AddVisual(world.WaterMesh);
+  world.WaterMesh->LoadFromFile("water.x");
+  // caust0.bmp, caust2.bmp, ... caust30.bmp
+  for (int i = 0; i < 16; ++i) {
+    world.CausticTextures[i] = d3drm.LoadTexture("caust" + std::to_string(2 * i) + ".bmp");
+  }
+}
+
+void BuildApple(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.AppleFrame = d3drm.CreateFrame(world.SceneRoot);
+  world.AppleMesh = d3drm.CreateMeshBuilder();
+  world.AppleFrame->AddVisual(world.AppleMesh);
+  world.AppleMesh->LoadFromFile("apple.x");
+  world.AppleMesh->ScaleMesh(0.02f, 0.02f, 0.02f);
+  world.AppleFrame->SetPosition(nullptr, 4.5f, 0, -21.5f);
+}
+
+void BuildEndTexts(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.EndFrame = d3drm.CreateFrame(world.Camera);
+  world.YouWonMesh = LoadMesh(d3drm, "youwon.x", 0.02f);
+  world.GameOverMesh = LoadMesh(d3drm, "gameover.x", 0.02f);
+}
+
+void BuildBees(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.BeeFrame = d3drm.CreateFrame(world.SceneRoot);
+  world.AppleBee = d3drm.CreateFrame(world.AppleFrame);
+  for (int i = 0; i < 2; ++i) {
+    world.BeeMeshes[i] = LoadMesh(d3drm, "bee" + std::to_string(i + 1) + ".x", 0.02f);
+  }
+  world.AppleBee->AddVisual(world.BeeMeshes[1]);
+  world.AppleBee->SetPosition(world.AppleBee, 0, 2, 0);
+  world.BeeFrame->AddVisual(world.BeeMeshes[1]);
+  game.state.BeePos = world.BeeFrame->GetPosition(nullptr);
+}
+
+void BuildFly(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.FlyFrame = d3drm.CreateFrame(world.SceneRoot);
+  for (int i = 0; i < 2; ++i) {
+    world.FlyMeshes[i] = LoadMesh(d3drm, "fly" + std::to_string(i + 1) + ".x", 0.016f);
+  }
+  world.FlyFrame->AddVisual(world.FlyMeshes[1]);
+  world.FlyFrame->SetPosition(nullptr, 0, 0.3f, 0);
+}
+
+void BuildHedge(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.BushMesh = LoadMesh(d3drm, "bush.x", 0.16f, 0.13f, 0.15f);
+  for (FramePtr& bush : world.BushFrames) {
+    bush = d3drm.CreateFrame(world.SceneRoot);
+    bush->AddVisual(world.BushMesh);
+  }
+  // Each bush stands 6 to the left of the one before it: x = 34, 28, ..., -32.
+  world.BushFrames[0]->SetPosition(nullptr, 34, 0, -24.3f);
+  for (int i = 1; i < kBushCount; ++i) {
+    world.BushFrames[i]->SetPosition(world.BushFrames[i - 1], -6, 0, 0);
+  }
+}
+
+// Two different bushes among 1..9 go missing, so the hedge always has two ways through and
+// never at its ends.
+void OpenHedgeGaps(Game& game) {
+  World& world = game.world;
+  const int16_t a = DrawBush(game);
+  int16_t b = 0;
+  do {
+    b = DrawBush(game);
+    DoEvents(game);
+  } while (b == a);
+  for (const int16_t gap : {a, b}) {
+    world.BushFrames[gap]->DeleteVisual(world.BushMesh);
+    game.state.BushGap[gap] = kTrue;
+  }
+}
+
+// The vehicle models, by the number drawn for each vehicle.
+const char* VehicleFile(int k) {
+  switch (k) {
+    case 1:
+      return "truck.x";
+    case 2:
+      return "car.x";
+    default:
+      return "wagon.x";
+  }
+}
+
+void BuildVehicles(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  for (int i = 0; i < kVehicleCount; ++i) {
+    FramePtr& frame = world.VehicleFrames[i];
+    MeshPtr& mesh = world.VehicleMeshes[i];
+    frame = d3drm.CreateFrame(world.SceneRoot);
+    mesh = d3drm.CreateMeshBuilder();
+    frame->AddVisual(mesh);
+    const int k = static_cast<int>(std::floor(game.platform.random.Rnd() * 3.0));
+    mesh->LoadFromFile(VehicleFile(k));
+    mesh->ScaleMesh(0.07f, 0.06f, 0.07f);
+    // A vehicle drives along its own -z: a quarter turn makes that world -x.
+    frame->AddRotation(rm::Frame::kBefore, 0, 1, 0, 1.5707964f);
+    mesh->SetMaterial(world.GroundMaterial);
+  }
+  // Vehicles 0..4 turn round to drive toward world +x.
+  for (int i = 0; i < 5; ++i) {
+    world.VehicleFrames[i]->AddRotation(rm::Frame::kBefore, 0, 1, 0, 3.1415927f);
+  }
+  ResetTraffic(game);
+}
+
+void MakeOverlayFrames(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  world.MenuPlayFrame = d3drm.CreateFrame(world.Camera);
+  world.MenuQuitFrame = d3drm.CreateFrame(world.Camera);
+  world.TitleFrame = d3drm.CreateFrame(world.Camera);
+  world.SelectorFrame = d3drm.CreateFrame(world.Camera);
+  world.CreditsFrame = d3drm.CreateFrame(world.Camera);
+  world.ScoreBarFrame = d3drm.CreateFrame(world.Camera);
+  world.ScoreMarker = d3drm.CreateFrame(world.ScoreBarFrame);
+  world.EnergyBarFrame = d3drm.CreateFrame(world.Camera);
+  world.EnergyMarker = d3drm.CreateFrame(world.EnergyBarFrame);
+  game.state.Energy = 100;
+
+  world.MenuPlayMesh = d3drm.CreateMeshBuilder();
+  world.MenuQuitMesh = d3drm.CreateMeshBuilder();
+  world.TitleMesh = d3drm.CreateMeshBuilder();
+  world.SelectorMesh = d3drm.CreateMeshBuilder();
+  world.CreditsMesh = d3drm.CreateMeshBuilder();
+  world.ScoreBarMesh = d3drm.CreateMeshBuilder();
+  world.EnergyBarMesh = d3drm.CreateMeshBuilder();
+  world.WheelMesh = d3drm.CreateMeshBuilder();
+}
+
+void LoadOverlayMeshes(Game& game) {
+  World& world = game.world;
+  rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  const auto load = [](const MeshPtr& mesh, const char* file, float sx, float sy, float sz) {
+    mesh->LoadFromFile(file);
+    mesh->ScaleMesh(sx, sy, sz);
+  };
+  load(world.MenuPlayMesh, "menuplay.x", 0.015f, 0.015f, 0.02f);
+  load(world.MenuQuitMesh, "menuquit.x", 0.015f, 0.015f, 0.02f);
+  load(world.TitleMesh, "title.x", 0.015f, 0.015f, 0.02f);
+  load(world.SelectorMesh, "frog1.x", 0.005f, 0.005f, 0.005f);
+  // The selector frog looks in toward the menu items.
+  world.SelectorFrame->AddRotation(rm::Frame::kReplace, 0, 1, 0, -1.1f);
+  load(world.CreditsMesh, "credits.x", 0.4f, 0.4f, 0.4f);
+  load(world.ScoreBarMesh, "scorebar.x", 0.012f, 0.0045f, 0.013f);
+  load(world.EnergyBarMesh, "energybar.x", 0.012f, 0.0045f, 0.013f);
+  load(world.WheelMesh, "wheel.x", 0.01f, 0.007f, 0.007f);
+
+  world.CreditsTexture = d3drm.LoadTexture("credits.bmp");
+  world.CreditsTexture->SetSmoothing(1);
+  world.CreditsMesh->SetTexture(world.CreditsTexture);
+}
+
+void PlaceOverlays(World& world) {
+  world.MenuPlayFrame->SetPosition(nullptr, 0.114f, 0, 2);
+  world.TitleFrame->SetPosition(nullptr, 0, 0.4f, 2);
+  world.CreditsFrame->SetPosition(nullptr, 0, -1.8f, 2);
+  world.MenuQuitFrame->SetPosition(nullptr, 0, -0.3f, 2);
+  world.SelectorFrame->SetPosition(nullptr, -0.25f, 0, 2);
+  world.ScoreBarFrame->SetPosition(nullptr, 0, 0.7f, 2);
+  world.EnergyBarFrame->SetPosition(nullptr, 0, -0.7f, 2);
+  world.EndFrame->SetPosition(nullptr, 0, 0, 6);
+}
+
+// The first view looks straight down on the frog from 40 above; the camera then glides to the
+// menu's orbit.
+void PlaceFirstView(World& world) {
+  world.Camera->SetPosition(world.FrogFrame, 0, 10, 0);
+  world.Camera->LookAt(world.FrogFrame, nullptr, rm::Frame::kNoRoll);
+  world.Camera->SetPosition(world.FrogFrame, 0, 40, 0);
+}
+
+}  // namespace
+
+void LoadWorld(Game& game) {
+  std::filesystem::current_path(game.platform.program_directory);
+
+  BuildGround(game);
+  BuildLogs(game);
+  BuildSky(game);
+  BuildMaterials(game);
+  BuildFrog(game);
+  BuildFish(game);
+  BuildWater(game);
+  BuildApple(game);
+  BuildEndTexts(game);
+  BuildBees(game);
+  BuildFly(game);
+  BuildHedge(game);
+  OpenHedgeGaps(game);
+
+  // The vehicle models differ from run to run.
+  game.platform.random.Randomize();
+  BuildVehicles(game);
+
+  MakeOverlayFrames(game);
+  ShowMenu(game, true);
+  LoadOverlayMeshes(game);
+  PlaceOverlays(game.world);
+
+  game.state.SelectorY = 0;
+  PlaceFirstView(game.world);
+
+  game.state.CameraView = 3;
+  game.state.GameMode = kModeMenu;
+}
+
+}  // namespace pondix

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/shell/game.h"
+
+namespace pondix {
+
+// Builds the whole scene once at start-up from the art files of the program directory: ground,
+// river, sky, creatures, hedge with two random gaps, ten vehicles of random models, and the menu,
+// status-bar and end-text overlays hung on Camera. Leaves the scene in its menu state with the
+// camera looking straight down on the frog. Expects the device, SceneRoot and Camera to exist.
+// The first failure (a missing or unreadable file included) abandons the construction.
+void LoadWorld(Game& game);
+
+}  // namespace pondix
