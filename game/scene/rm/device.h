@@ -29,6 +29,8 @@ struct RenderStats {
   std::uint64_t updates = 0;          // Update calls
   int visuals_drawn = 0;              // in the last Render: frame/mesh pairs drawn
   int faces_drawn = 0;                // in the last Render: triangles drawn
+  std::uint64_t buffer_fills = 0;     // vertex buffers (re)built from mesh geometry
+  std::uint64_t texture_uploads = 0;  // textures copied to the GPU
 };
 
 // The 3D device: draws viewports into a window through the OpenGL 3.3 core context that the window

@@ -19,6 +19,7 @@ constexpr std::uint64_t kSweepInterval = 600;
 void RequireContext() {
   if (!epoxy_is_desktop_gl()) throw Error("device: the current GL context is not desktop OpenGL");
   const int version = epoxy_gl_version();
+  if (version == 0) throw Error("device: no OpenGL context is current");
   if (version < 33) {
     throw Error("device: OpenGL 3.3 or later is needed, the current context offers " +
                 std::to_string(version / 10) + "." + std::to_string(version % 10));
@@ -117,7 +118,10 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(const std::shared_ptr<MeshBuilder>&
     attribute(L::kUv, 2, L::kUvOffset);
     attribute(L::kColor, 4, L::kColorOffset);
   }
-  if (buffers.version != mesh->GeometryVersion()) Fill(buffers, *mesh);
+  if (buffers.version != mesh->GeometryVersion()) {
+    Fill(buffers, *mesh);
+    ++stats_->buffer_fills;
+  }
   return buffers;
 }
 
@@ -183,6 +187,7 @@ GLuint GlRenderer::TextureId(const std::shared_ptr<Texture>& texture) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, texture->Pixels().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  ++stats_->texture_uploads;
   return object.id;
 }
 
@@ -237,6 +242,7 @@ void GlRenderer::DrawGroup(const MeshBuilder& mesh, const MeshBuffers& buffers, 
 
 void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, const Frame& root,
                         RenderStats& stats) {
+  stats_ = &stats;
   walk_.Collect(root, view.camera);
   const auto& u = program_.Locations();
   glViewport(view.x, view.device_height - view.y - view.height, view.width, view.height);

@@ -70,6 +70,7 @@ class GlRenderer : public Renderer {
   std::vector<float> staging_;
   std::vector<BlendedDraw> blended_;
   std::uint64_t frames_ = 0;
+  RenderStats* stats_ = nullptr;  // the device's, during Render
 };
 
 }  // namespace rm

@@ -37,6 +37,12 @@ Color ReadColor(const aiMaterial& material, const char* key, unsigned type, unsi
 
 MeshGroup ReadGroup(const aiMaterial& material) {
   MeshGroup group;
+  // Faces without a material are white.
+  aiString name;
+  if (material.Get(AI_MATKEY_NAME, name) == AI_SUCCESS &&
+      name == aiString(AI_DEFAULT_MATERIAL_NAME)) {
+    return group;
+  }
   group.diffuse = ReadColor(material, AI_MATKEY_COLOR_DIFFUSE, {1, 1, 1, 1});
   group.specular = ReadColor(material, AI_MATKEY_COLOR_SPECULAR, {0, 0, 0, 1});
   group.emissive = ReadColor(material, AI_MATKEY_COLOR_EMISSIVE, {0, 0, 0, 1});
@@ -138,8 +144,11 @@ class Collector {
     }
     for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
       const aiFace& face = mesh.mFaces[f];
-      if (face.mNumIndices < 3) continue;  // points and lines are not drawn
-      if (face.mNumIndices > 3) Fail("a face was left with more than three corners");
+      // The importer drops corners that name no vertex, leaving faces of fewer corners.
+      if (face.mNumIndices != 3) {
+        Fail("face " + std::to_string(f) + " names a vertex that does not exist or has fewer " +
+             "than three corners");
+      }
       MeshFace out;
       for (unsigned k = 0; k < 3; ++k) {
         if (face.mIndices[k] >= mesh.mNumVertices) {
