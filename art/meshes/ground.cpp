@@ -1,0 +1,178 @@
+// The playfield at y = 0: meadow, road with markings, verge, the river's channel with its bed,
+// the far bank, and trees and flowers out toward the horizon.
+#include <cmath>
+
+#include "models.h"
+#include "shapes.h"
+
+namespace art::meshes {
+namespace {
+
+constexpr float kFar = 850;  // the ground's edge, well inside the sky
+constexpr float kRoadNear = 16.5f, kRoadFar = -12.5f;
+constexpr float kBankNear = -35, kBankFar = -62, kBed = -3;
+
+// A flat rectangle on the plane y = h between x0..x1 and z0..z1, facing up.
+void Flat(Mesh& m, int material, float x0, float x1, float z0, float z1, float h = 0) {
+  AddPolygon(m, Brush{}.With(material),
+             {{{x0, h, z0}}, {{x1, h, z0}}, {{x1, h, z1}}, {{x0, h, z1}}}, {0, 1, 0});
+}
+
+// Grass in mown stripes near the playfield, plain beyond.
+void Meadow(Mesh& m, int light, int dark, float z0, float z1) {
+  constexpr float kStripes = 64, kWidth = 4;
+  Flat(m, dark, -kFar, -kStripes, z0, z1);
+  Flat(m, dark, kStripes, kFar, z0, z1);
+  for (float x = -kStripes; x < kStripes; x += kWidth)
+    Flat(m, int(std::lround((x + kStripes) / kWidth)) % 2 == 0 ? light : dark, x, x + kWidth, z0,
+         z1);
+}
+
+void Road(Mesh& m, int asphalt, int paving, int white, int yellow) {
+  Flat(m, paving, -kFar, kFar, kRoadNear, kRoadNear + 1.3f);
+  Flat(m, asphalt, -kFar, kFar, kRoadFar, kRoadNear);
+  Flat(m, paving, -kFar, kFar, kRoadFar - 1.3f, kRoadFar);
+  constexpr float kLine = 0.02f;
+  // Solid edge lines, a double yellow line between the two directions, dashes between lanes.
+  Flat(m, white, -kFar, kFar, 15.85f, 16.1f, kLine);
+  Flat(m, white, -kFar, kFar, -12.1f, -11.85f, kLine);
+  Flat(m, yellow, -kFar, kFar, 1.7f, 1.9f, kLine);
+  Flat(m, yellow, -kFar, kFar, 2.1f, 2.3f, kLine);
+  for (float lane : {9.5f, -5.5f})
+    for (float x = -240; x < 240; x += 6)
+      Flat(m, white, x, x + 3, lane - 0.12f, lane + 0.12f, kLine);
+}
+
+void Channel(Mesh& m, int earth, int bed, int stone) {
+  // Near and far walls face into the channel.
+  AddPolygon(m, Brush{}.With(earth),
+             {{{-kFar, 0, kBankNear}},
+              {{kFar, 0, kBankNear}},
+              {{kFar, kBed, kBankNear}},
+              {{-kFar, kBed, kBankNear}}},
+             {0, 0, -1});
+  AddPolygon(m, Brush{}.With(earth),
+             {{{-kFar, 0, kBankFar}},
+              {{kFar, 0, kBankFar}},
+              {{kFar, kBed, kBankFar}},
+              {{-kFar, kBed, kBankFar}}},
+             {0, 0, 1});
+  Flat(m, bed, -kFar, kFar, kBankFar, kBankNear, kBed);
+  // Pebbles on the bed.
+  Scatter rnd(11);
+  for (int i = 0; i < 60; ++i) {
+    const glm::vec3 at(rnd.Between(-60, 60), kBed, rnd.Between(kBankFar + 1, kBankNear - 1));
+    const float r = rnd.Between(0.3f, 0.9f);
+    AddEllipsoid(m, Brush{}.With(stone), at, {r, r * 0.45f, r * rnd.Between(0.7f, 1.2f)}, 7, 4);
+  }
+}
+
+struct TreePaint {
+  int trunk, crowns[3], pine;
+};
+
+void Tree(Mesh& m, const TreePaint& p, glm::vec3 at, float size, int kind) {
+  AddTube(m, Brush{}.With(p.trunk), {at - glm::vec3(0, 0.2f, 0), at + glm::vec3(0, size * 0.5f, 0)},
+          {size * 0.07f, size * 0.05f}, 6);
+  if (kind == 0) {  // a pine: stacked cones
+    for (int k = 0; k < 3; ++k) {
+      const float base = size * (0.3f + 0.22f * float(k)), r = size * (0.32f - 0.07f * float(k));
+      AddLathe(m, Brush{}.With(p.pine).At(Move(at)),
+               {{0, base}, {r, base}, {0, base + size * 0.4f}}, 8);
+    }
+    return;
+  }
+  const int crown = p.crowns[kind % 3];
+  AddEllipsoid(m, Brush{}.With(crown), at + glm::vec3(0, size * 0.7f, 0), glm::vec3(size * 0.38f),
+               9, 5);
+  AddEllipsoid(m, Brush{}.With(crown), at + glm::vec3(size * 0.22f, size * 0.55f, size * 0.1f),
+               glm::vec3(size * 0.27f), 8, 5);
+  AddEllipsoid(m, Brush{}.With(crown), at + glm::vec3(-size * 0.2f, size * 0.58f, -size * 0.12f),
+               glm::vec3(size * 0.28f), 8, 5);
+}
+
+void Trees(Mesh& m, const TreePaint& p) {
+  Scatter rnd(5);
+  for (int i = 0; i < 56; ++i) {
+    const bool behind = i % 2 == 0;
+    const float x = rnd.Between(-170, 170);
+    const float z = behind ? rnd.Between(46, 170) : rnd.Between(-215, -82);
+    Tree(m, p, {x, 0, z}, rnd.Between(6, 11), int(rnd.Next() * 4));
+  }
+}
+
+void Flowers(Mesh& m, const int colours[3], int middle, float z0, float z1, int count,
+             std::uint32_t seed) {
+  Scatter rnd(seed);
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 at(rnd.Between(-45, 45), 0.03f, rnd.Between(z0, z1));
+    std::vector<Corner> petals;
+    for (int k = 0; k < 6; ++k) {
+      const float a = glm::radians(60.0f * float(k));
+      petals.push_back({at + glm::vec3(0.22f * std::cos(a), 0, 0.22f * std::sin(a))});
+    }
+    AddPolygon(m, Brush{}.With(colours[i % 3]), petals, {0, 1, 0});
+    AddEllipsoid(m, Brush{}.With(middle), at, {0.08f, 0.05f, 0.08f}, 6, 3);
+  }
+}
+
+}  // namespace
+
+Mesh MakeGround() {
+  Mesh m;
+  const int grass = m.AddMaterial(Colour(0.36f, 0.68f, 0.2f));
+  const int grass2 = m.AddMaterial(Colour(0.32f, 0.62f, 0.18f));
+  const int lawn = m.AddMaterial(Colour(0.45f, 0.78f, 0.27f));
+  const int lawn2 = m.AddMaterial(Colour(0.4f, 0.72f, 0.24f));
+  const int asphalt = m.AddMaterial(Colour(0.28f, 0.28f, 0.31f));
+  const int paving = m.AddMaterial(Colour(0.72f, 0.7f, 0.66f));
+  const int white = m.AddMaterial(Colour(0.95f, 0.95f, 0.95f, 0.1f));
+  const int yellow = m.AddMaterial(Colour(1.0f, 0.82f, 0.1f, 0.1f));
+  const int sand = m.AddMaterial(Colour(0.82f, 0.72f, 0.48f));
+  const int earth = m.AddMaterial(Colour(0.46f, 0.34f, 0.22f));
+  const int bed = m.AddMaterial(Colour(0.62f, 0.56f, 0.38f));
+  const int stone = m.AddMaterial(Colour(0.55f, 0.55f, 0.52f));
+  const TreePaint trees{
+      m.AddMaterial(Colour(0.42f, 0.27f, 0.13f)),
+      {m.AddMaterial(Colour(0.22f, 0.55f, 0.15f)), m.AddMaterial(Colour(0.3f, 0.62f, 0.18f)),
+       m.AddMaterial(Colour(0.42f, 0.66f, 0.16f))},
+      m.AddMaterial(Colour(0.12f, 0.42f, 0.2f))};
+  const int petals[3] = {m.AddMaterial(Colour(1, 1, 1, 0.1f)),
+                         m.AddMaterial(Colour(1, 0.5f, 0.7f, 0.1f)),
+                         m.AddMaterial(Colour(0.6f, 0.5f, 1, 0.1f))};
+  const int middle = m.AddMaterial(Colour(1, 0.85f, 0.1f, 0.1f));
+
+  Meadow(m, grass, grass2, kRoadNear + 9.5f, kFar);            // behind the start
+  Meadow(m, lawn, lawn2, kRoadNear + 1.3f, kRoadNear + 9.5f);  // the start meadow
+  Road(m, asphalt, paving, white, yellow);
+  Meadow(m, lawn, lawn2, -30, kRoadFar - 1.3f);  // the verge with the hedge
+  Flat(m, sand, -kFar, kFar, kBankNear, -30);    // near bank
+  Channel(m, earth, bed, stone);
+  Flat(m, sand, -kFar, kFar, kBankFar - 1.5f, kBankFar);  // far bank
+  Meadow(m, grass, grass2, -kFar, kBankFar - 1.5f);       // far meadow
+  Trees(m, trees);
+  Flowers(m, petals, middle, kRoadNear + 2, kRoadNear + 9, 40, 3);
+  Flowers(m, petals, middle, -29, -14.5f, 30, 4);
+  Flowers(m, petals, middle, -80, -70, 30, 6);
+  return m;
+}
+
+Mesh MakeWater() {
+  Mesh m;
+  Material surface = Colour(0.45f, 0.75f, 0.9f, 0.1f, 0.6f);
+  surface.face.a = 0.6f;
+  surface.power = 30;
+  const int water = m.AddMaterial(surface);
+  constexpr float kY = -0.4f, kTile = 6;  // the caustic picture repeats every kTile units
+  for (float x = -kFar; x < kFar; x += 50) {
+    std::vector<Corner> q;
+    for (glm::vec2 c : {glm::vec2(x, kBankNear), glm::vec2(x + 50, kBankNear),
+                        glm::vec2(x + 50, kBankFar), glm::vec2(x, kBankFar)})
+      q.push_back({{c.x, kY, c.y}, c / kTile});
+    AddPolygon(m, Brush{}.With(water), q, {0, 1, 0});
+  }
+  m.textured = true;
+  return m;
+}
+
+}  // namespace art::meshes

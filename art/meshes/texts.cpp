@@ -1,0 +1,75 @@
+// The overlay texts in block letters: the title, the two menu items and the two end messages.
+// Sizes are in camera units at the distance the game shows them.
+#include "font.h"
+#include "models.h"
+
+namespace art::meshes {
+namespace {
+
+const glm::vec3 kMenuScale{0.015f, 0.015f, 0.02f};
+constexpr float kEndScale = 0.02f;
+
+// A bright front with a glow so it reads on sky and grass alike, and darker sides that outline it.
+std::pair<int, int> LetterPaint(Mesh& m, glm::vec3 colour) {
+  return {m.AddMaterial(Colour(colour.r, colour.g, colour.b, 0.35f, 0.5f)),
+          m.AddMaterial(Colour(colour.r * 0.45f, colour.g * 0.45f, colour.b * 0.45f, 0.1f))};
+}
+
+}  // namespace
+
+Mesh MakeTitle() {
+  Mesh m;
+  const glm::vec3 colours[] = {{0.35f, 0.9f, 0.2f}, {1.0f, 0.85f, 0.1f}, {1.0f, 0.5f, 0.1f},
+                               {1.0f, 0.3f, 0.45f}, {0.3f, 0.7f, 1.0f},  {0.7f, 0.45f, 1.0f}};
+  std::vector<std::pair<int, int>> paints;
+  for (glm::vec3 c : colours) paints.push_back(LetterPaint(m, c));
+  Lettering style;
+  style.depth = 2.2f;
+  style.spacing = 0.9f;
+  style.paints = [&](int i) { return paints[std::size_t(i) % paints.size()]; };
+  // Letters tilt and hop alternately, for a playful title.
+  style.sway = [](int i) {
+    const float side = i % 2 == 0 ? 1.0f : -1.0f;
+    return Move({0, 0.35f * side, 0}) * Turn(4 * side, {0, 0, 1});
+  };
+  const std::string text = "PONDIX";
+  const float width = TextWidth(text, style.spacing);
+  constexpr float kHeight = 0.36f;  // camera units
+  const float unit = kHeight / kLetterHeight;
+  AddText(m, Brush{}.At(Size(glm::vec3(unit)) * Move({-width / 2, -kLetterHeight / 2, 0})), text,
+          style);
+  ToFileUnits(m, kMenuScale);
+  return m;
+}
+
+Mesh MakeMenuItem(const std::string& text) {
+  Mesh m;
+  const auto paint =
+      LetterPaint(m, text == "PLAY" ? glm::vec3(1.0f, 0.9f, 0.15f) : glm::vec3(1.0f, 0.55f, 0.2f));
+  Lettering style;
+  style.paints = [&](int) { return paint; };
+  constexpr float kHeight = 0.17f;
+  AddText(m,
+          Brush{}.At(Size(glm::vec3(kHeight / kLetterHeight)) * Move({0, -kLetterHeight / 2, 0})),
+          text, style);
+  ToFileUnits(m, kMenuScale);
+  return m;
+}
+
+Mesh MakeEndText(const std::string& text, bool won) {
+  Mesh m;
+  const auto a = LetterPaint(m, won ? glm::vec3(1.0f, 0.85f, 0.1f) : glm::vec3(1.0f, 0.22f, 0.15f));
+  const auto b = LetterPaint(m, won ? glm::vec3(0.4f, 0.95f, 0.25f) : glm::vec3(1.0f, 0.55f, 0.1f));
+  Lettering style;
+  style.depth = 2.0f;
+  style.paints = [&](int i) { return i % 2 == 0 ? a : b; };
+  constexpr float kWidth = 1.6f;  // camera units when it stops in front of the camera
+  const float width = TextWidth(text, style.spacing);
+  const float unit = kWidth / width;
+  AddText(m, Brush{}.At(Size(glm::vec3(unit)) * Move({-width / 2, -kLetterHeight / 2, 0})), text,
+          style);
+  ToFileUnits(m, glm::vec3(kEndScale));
+  return m;
+}
+
+}  // namespace art::meshes

@@ -1,0 +1,181 @@
+// The three road vehicles, fronts toward -z, wheels on y = 0: a red car, an orange truck with a
+// blue cab, and a two-tone camper van with luggage on the roof.
+#include <cmath>
+
+#include "models.h"
+#include "shapes.h"
+
+namespace art::meshes {
+namespace {
+
+const glm::vec3 kVehicleScale{0.07f, 0.06f, 0.07f};
+
+struct Trim {
+  int tyre, hub, glass, light, tail, chrome, dark;
+};
+
+Trim TrimOf(Mesh& m) {
+  Material glass = Colour(0.35f, 0.55f, 0.75f, 0.1f, 0.9f);
+  glass.power = 40;
+  return {m.AddMaterial(Colour(0.1f, 0.1f, 0.11f)),
+          m.AddMaterial(Colour(0.82f, 0.84f, 0.88f, 0.05f, 0.8f)),
+          m.AddMaterial(glass),
+          m.AddMaterial(Colour(1.0f, 0.95f, 0.7f, 0.7f, 0.5f)),
+          m.AddMaterial(Colour(0.95f, 0.1f, 0.08f, 0.5f, 0.5f)),
+          m.AddMaterial(Colour(0.7f, 0.72f, 0.75f, 0.05f, 0.8f)),
+          m.AddMaterial(Colour(0.18f, 0.18f, 0.2f))};
+}
+
+// A wheel on an axle along x: black tyre, silver hub.
+void AddWheel(Mesh& m, const Trim& t, glm::vec3 centre, float radius, float width) {
+  Brush b = Brush{}.With(t.tyre).Smooth(40).At(Move(centre) * Turn(-90, {0, 0, 1}));
+  b.paint = [=](glm::vec3 at, glm::vec3) {
+    return std::hypot(at.x, at.z) < radius * 0.58f ? t.hub : t.tyre;
+  };
+  const float h = width / 2, r = radius;
+  AddLathe(m, b,
+           {{0, -h - 0.03f},
+            {r * 0.3f, -h - 0.03f},
+            {r * 0.55f, -h},
+            {r * 0.8f, -h},
+            {r, -h + 0.06f},
+            {r, h - 0.06f},
+            {r * 0.8f, h},
+            {r * 0.55f, h},
+            {r * 0.3f, h + 0.03f},
+            {0, h + 0.03f}},
+           14);
+}
+
+// Side profile (z, y) extruded across x from -half to +half.
+void AddProfile(Mesh& m, const Brush& b, const std::vector<glm::vec2>& zy, float half) {
+  AddSlab(m, b.At(Turn(-90, {0, 1, 0})), zy, 2 * half);
+}
+
+// A window pane lying on the plane through a and b (given as (z, y)), across x from -half to
+// +half, pushed out along its outward direction.
+void AddSlopedPane(Mesh& m, int glass, glm::vec2 a, glm::vec2 b, float half, glm::vec2 outward) {
+  const glm::vec2 n = glm::normalize(outward) * 0.03f;
+  const glm::vec2 p = a + n, q = b + n;
+  AddPolygon(m, Brush{}.With(glass),
+             {{{-half, p.y, p.x}}, {{half, p.y, p.x}}, {{half, q.y, q.x}}, {{-half, q.y, q.x}}},
+             {0, n.y, n.x});
+}
+
+// Side windows on both flanks: each is a (z, y) outline set just outside x = ±half.
+void AddSideWindows(Mesh& m, int glass, const std::vector<glm::vec2>& zy, float half) {
+  AddProfile(m, Brush{}.With(glass), zy, half + 0.03f);
+}
+
+void AddLamps(Mesh& m, const Trim& t, float front_z, float back_z, float y, float x) {
+  for (float sx : {-1.0f, 1.0f}) {
+    AddEllipsoid(m, Brush{}.With(t.light), {x * sx, y, front_z}, {0.24f, 0.2f, 0.08f}, 10, 6);
+    AddBox(m, Brush{}.With(t.tail), {x * sx - 0.22f, y - 0.12f, back_z - 0.04f},
+           {x * sx + 0.22f, y + 0.12f, back_z + 0.04f}, 0.03f);
+  }
+}
+
+Mesh MakeCar() {
+  Mesh m;
+  const Trim t = TrimOf(m);
+  const int paint = m.AddMaterial(Colour(0.92f, 0.12f, 0.1f, 0.08f, 0.7f));
+  const int roof = m.AddMaterial(Colour(1.0f, 0.95f, 0.9f, 0.08f, 0.5f));
+
+  AddBox(m, Brush{}.With(paint), {-1.3f, 0.38f, -2.95f}, {1.3f, 1.2f, 2.95f}, 0.22f);
+  // Cabin with sloped screens, a white roof on top.
+  const std::vector<glm::vec2> cabin = {
+      {-1.05f, 1.15f}, {-0.35f, 2.05f}, {1.3f, 2.05f}, {1.75f, 1.15f}};
+  AddProfile(m, Brush{}.With(paint), cabin, 1.15f);
+  AddBox(m, Brush{}.With(roof), {-1.2f, 2.02f, -0.42f}, {1.2f, 2.22f, 1.36f}, 0.08f);
+  AddSlopedPane(m, t.glass, {-0.95f, 1.27f}, {-0.4f, 1.97f}, 0.95f, {-0.9f, 0.7f});
+  AddSlopedPane(m, t.glass, {1.7f, 1.27f}, {1.32f, 1.97f}, 0.95f, {0.9f, 0.45f});
+  AddSideWindows(m, t.glass, {{-0.85f, 1.3f}, {-0.3f, 1.95f}, {0.35f, 1.95f}, {0.35f, 1.3f}},
+                 1.15f);
+  AddSideWindows(m, t.glass, {{0.5f, 1.3f}, {0.5f, 1.95f}, {1.22f, 1.95f}, {1.55f, 1.3f}}, 1.15f);
+
+  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, -3.1f}, {1.35f, 0.62f, -2.8f}, 0.1f);
+  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, 2.8f}, {1.35f, 0.62f, 3.1f}, 0.1f);
+  AddBox(m, Brush{}.With(t.dark), {-0.55f, 0.68f, -3.0f}, {0.55f, 1.0f, -2.9f});
+  AddLamps(m, t, -2.96f, 2.96f, 0.86f, 0.88f);
+  for (float sx : {-1.0f, 1.0f})
+    for (float z : {-1.85f, 1.85f}) AddWheel(m, t, {1.2f * sx, 0.5f, z}, 0.5f, 0.38f);
+  return m;
+}
+
+Mesh MakeTruck() {
+  Mesh m;
+  const Trim t = TrimOf(m);
+  const int cab = m.AddMaterial(Colour(0.15f, 0.4f, 0.9f, 0.08f, 0.6f));
+  const int cargo = m.AddMaterial(Colour(1.0f, 0.6f, 0.1f, 0.08f, 0.3f));
+  const int stripe = m.AddMaterial(Colour(1, 1, 1, 0.1f, 0.3f));
+
+  AddBox(m, Brush{}.With(t.dark), {-1.1f, 0.45f, -3.3f}, {1.1f, 0.8f, 3.45f});
+  // Cab at the front with a big windscreen.
+  AddProfile(m, Brush{}.With(cab),
+             {{-3.5f, 0.55f}, {-3.5f, 1.9f}, {-3.2f, 2.55f}, {-1.55f, 2.55f}, {-1.55f, 0.55f}},
+             1.3f);
+  AddSlopedPane(m, t.glass, {-3.48f, 1.6f}, {-3.22f, 2.42f}, 1.05f, {-1, 0.3f});
+  AddSideWindows(m, t.glass, {{-3.25f, 1.55f}, {-3.05f, 2.4f}, {-2.1f, 2.4f}, {-2.1f, 1.55f}},
+                 1.3f);
+  AddBox(m, Brush{}.With(t.chrome), {-1.0f, 0.75f, -3.58f}, {1.0f, 1.3f, -3.48f}, 0.04f);
+  AddBox(m, Brush{}.With(t.chrome), {-1.4f, 0.35f, -3.7f}, {1.4f, 0.7f, -3.45f}, 0.1f);
+  AddTube(m, Brush{}.With(t.chrome), {{1.1f, 0.8f, -1.45f}, {1.1f, 3.0f, -1.45f}}, {0.08f, 0.08f},
+          8);
+
+  // Cargo box with a white band all round.
+  AddBox(m, Brush{}.With(cargo), {-1.4f, 0.8f, -1.35f}, {1.4f, 2.65f, 3.55f}, 0.08f);
+  AddBox(m, Brush{}.With(stripe), {-1.43f, 1.45f, -1.3f}, {1.43f, 1.8f, 3.58f});
+  AddLamps(m, t, -3.52f, 3.57f, 1.05f, 0.95f);
+  for (float sx : {-1.0f, 1.0f})
+    for (float z : {-2.6f, 1.75f, 2.85f}) AddWheel(m, t, {1.17f * sx, 0.55f, z}, 0.55f, 0.42f);
+  return m;
+}
+
+Mesh MakeWagon() {
+  Mesh m;
+  const Trim t = TrimOf(m);
+  const int lower = m.AddMaterial(Colour(0.1f, 0.72f, 0.7f, 0.08f, 0.6f));
+  const int upper = m.AddMaterial(Colour(0.97f, 0.96f, 0.9f, 0.08f, 0.5f));
+  const int rack = m.AddMaterial(Colour(0.25f, 0.25f, 0.28f));
+  const int bag1 = m.AddMaterial(Colour(0.75f, 0.45f, 0.2f, 0.05f));
+  const int bag2 = m.AddMaterial(Colour(0.95f, 0.8f, 0.25f, 0.05f));
+
+  AddProfile(m, Brush{}.With(lower), {{-3.2f, 0.4f}, {-3.25f, 1.35f}, {3.2f, 1.35f}, {3.2f, 0.4f}},
+             1.3f);
+  AddProfile(
+      m, Brush{}.With(upper),
+      {{-3.25f, 1.35f}, {-3.0f, 2.2f}, {-2.7f, 2.4f}, {2.9f, 2.4f}, {3.2f, 2.15f}, {3.2f, 1.35f}},
+      1.3f);
+  // A V of the lower colour on the nose, as on the old camper vans.
+  AddPolygon(m, Brush{}.With(lower),
+             {{{-1.2f, 1.72f, -3.24f}}, {{0, 1.38f, -3.3f}}, {{1.2f, 1.72f, -3.24f}}},
+             {0, 0.1f, -1});
+  AddSlopedPane(m, t.glass, {-3.17f, 1.78f}, {-3.04f, 2.14f}, 1.1f, {-1, 0.3f});
+  for (float z0 = -2.4f; z0 < 2.5f; z0 += 1.3f)
+    AddSideWindows(m, t.glass, {{z0, 1.55f}, {z0, 2.2f}, {z0 + 1.05f, 2.2f}, {z0 + 1.05f, 1.55f}},
+                   1.3f);
+  AddSlopedPane(m, t.glass, {3.2f, 1.55f}, {3.2f, 2.05f}, 0.9f, {1, 0});
+
+  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, -3.42f}, {1.35f, 0.62f, -3.15f}, 0.1f);
+  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, 3.15f}, {1.35f, 0.62f, 3.42f}, 0.1f);
+  AddLamps(m, t, -3.24f, 3.22f, 0.95f, 0.85f);
+  // Roof rack with two bags.
+  for (float sx : {-1.0f, 1.0f})
+    AddBox(m, Brush{}.With(rack), {0.9f * sx - 0.05f, 2.4f, -1.6f},
+           {0.9f * sx + 0.05f, 2.5f, 1.8f});
+  AddBox(m, Brush{}.With(bag1), {-0.8f, 2.45f, -1.3f}, {0.7f, 2.95f, 0.1f}, 0.12f);
+  AddBox(m, Brush{}.With(bag2), {-0.6f, 2.45f, 0.3f}, {0.85f, 2.85f, 1.5f}, 0.12f);
+  for (float sx : {-1.0f, 1.0f})
+    for (float z : {-2.15f, 2.15f}) AddWheel(m, t, {1.2f * sx, 0.5f, z}, 0.5f, 0.38f);
+  return m;
+}
+
+}  // namespace
+
+Mesh MakeVehicle(Vehicle kind) {
+  Mesh m = kind == Vehicle::kTruck ? MakeTruck() : kind == Vehicle::kCar ? MakeCar() : MakeWagon();
+  ToFileUnits(m, kVehicleScale);
+  return m;
+}
+
+}  // namespace art::meshes
