@@ -1,0 +1,19 @@
+#include "platform/gl_device_factory.h"
+
+#include "game/scene/rm/direct3drm.h"
+
+namespace platform {
+
+std::shared_ptr<rm::Device> GlDeviceFactory::CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
+                                                          int32_t height) {
+  window_.MakeGlCurrent();
+  SdlWindow& window = window_;
+  return d3drm.CreateDeviceFromClipper([&window] { window.Present(); }, width, height);
+}
+
+std::shared_ptr<rm::Device> HeadlessDeviceFactory::CreateDevice(rm::Direct3DRM& d3drm,
+                                                                int32_t width, int32_t height) {
+  return d3drm.CreateHeadlessDevice(width, height);
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/sdl_window.h"
+
+namespace platform {
+
+// Makes the game's 3D device on the game window's OpenGL context; each frame the device shows
+// is presented by the window.
+class GlDeviceFactory : public DeviceFactory {
+ public:
+  explicit GlDeviceFactory(SdlWindow& window) : window_(window) {}
+
+  std::shared_ptr<rm::Device> CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
+                                           int32_t height) override;
+
+ private:
+  SdlWindow& window_;
+};
+
+// Makes headless devices that walk the scene without drawing, for tests.
+class HeadlessDeviceFactory : public DeviceFactory {
+ public:
+  std::shared_ptr<rm::Device> CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
+                                           int32_t height) override;
+};
+
+}  // namespace platform

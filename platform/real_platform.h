@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/dialogs/fltk_dialogs.h"
+#include "platform/gl_device_factory.h"
+#include "platform/openal_sound.h"
+#include "platform/platform.h"
+#include "platform/sdl_window.h"
+#include "platform/spawn_launcher.h"
+#include "platform/system_clock.h"
+#include "platform/time_random.h"
+#include "platform/x11_keyboard.h"
+
+namespace platform {
+
+// The real services of the game on one desktop: the game window (created hidden), the system
+// clock, the X keyboard, OpenAL sound, FLTK dialogs that hand the focus back to the game window,
+// GL devices on the window, the desktop's opener and the time-seeded generator.
+class RealPlatform {
+ public:
+  // Throws when the window cannot be created.
+  explicit RealPlatform(const std::filesystem::path& program_directory);
+
+  Platform& Services() { return services_; }
+  SdlWindow& GameWindow() { return window_; }
+
+ private:
+  SdlWindow window_;
+  SystemClock clock_;
+  X11Keyboard keyboard_;
+  OpenAlSound sound_;
+  FltkDialogs dialogs_;
+  GlDeviceFactory devices_;
+  SpawnLauncher launcher_;
+  TimeRandom random_;
+  Platform services_;
+};
+
+// The folder holding the running program (from /proc/self/exe).
+std::filesystem::path ProgramDirectory();
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/gl_screen.h"
+#include "platform/loading_screen_picture.h"
+#include "platform/platform.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+// The game window on SDL2 with an OpenGL 3.3 core context. Created hidden, borderless and 640 x
+// 480 with an invisible pointer and the program's icon; shows the loading screen until the first
+// frame is presented.
+class SdlWindow : public Window {
+ public:
+  // Loads the loading pictures and icons from `program_directory`. Throws when SDL's video or the
+  // window cannot be started.
+  explicit SdlWindow(const std::filesystem::path& program_directory);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  void SetBordered(const std::string& caption) override;
+  void SetClientSize(int32_t width, int32_t height) override;
+  void SetDisplayMode(int32_t width, int32_t height, int32_t bits_per_pixel) override;
+  void Show() override;
+  std::string GetCaption() override;
+  void SetCaption(const std::string& caption) override;
+  const LoadingScreen& Loading() override { return loading_; }
+  void SetBarWidth(int32_t width) override;
+  void SetBarVisible(bool visible) override;
+  void SetStatusText(const std::string& text) override;
+  void SetStatusVisible(bool visible) override;
+  bool DoEvents() override;
+  void Present() override;
+  unsigned long NativeId() override;
+  void Unload() override;
+
+  // Makes the window's GL context current, creating it on first use. Throws with the cause when
+  // OpenGL 3.3 is not available.
+  void MakeGlCurrent();
+
+  // Size of the client area in pixels as the game sees it (the configured size).
+  int ClientWidth() const { return client_width_; }
+  int ClientHeight() const { return client_height_; }
+
+ private:
+  void DrawLoadingScreen();
+  void DrawableSize(int& width, int& height);
+  void StartOffscreenIfScaled();
+
+  SDL_Window* window_ = nullptr;
+  void* gl_context_ = nullptr;
+  std::string gl_failure_;
+  std::unique_ptr<GlScreen> screen_;
+  LoadingArt art_;
+  LoadingScreen loading_;
+  bool loading_dirty_ = true;
+  bool loading_done_ = false;  // the game has presented a frame
+  bool shown_ = false;
+  bool scaled_ = false;  // full screen on a display without the configured mode
+  bool unloaded_ = false;
+  int client_width_ = 640;
+  int client_height_ = 480;
+};
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#include "platform/spawn_launcher.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+extern char** environ;
+
+namespace platform {
+
+SpawnLauncher::~SpawnLauncher() {
+  ReapFinished();
+}
+
+void SpawnLauncher::OpenWebPage(const std::string& address) {
+  Start({opener_, address});
+}
+
+pid_t SpawnLauncher::Start(const std::vector<std::string>& arguments) {
+  ReapFinished();
+  if (arguments.empty()) throw std::invalid_argument("launcher: no program to start");
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int error = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (error != 0) {
+    throw std::system_error(error, std::generic_category(),
+                            "launcher: cannot start \"" + arguments[0] + "\"");
+  }
+  children_.push_back(child);
+  return child;
+}
+
+std::vector<int> SpawnLauncher::WaitAll() {
+  std::vector<int> statuses;
+  for (pid_t child : children_) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    statuses.push_back(status);
+  }
+  children_.clear();
+  return statuses;
+}
+
+void SpawnLauncher::ReapFinished() {
+  std::erase_if(children_, [](pid_t child) {
+    int status = 0;
+    return waitpid(child, &status, WNOHANG) != 0;
+  });
+}
+
+}  // namespace platform

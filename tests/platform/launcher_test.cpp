@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/spawn_launcher.h"
+#include "test_waves.h"
+
+namespace platform {
+namespace {
+
+TEST(SpawnLauncher, ArgumentsReachTheProgramUnchanged) {
+  SpawnLauncher launcher;
+  // `test A = B` succeeds only if both arguments arrive as the same single words; through a shell
+  // the blanks, semicolon and dollar would split or expand them.
+  const std::string tricky = "a b; echo $HOME && `id` | x";
+  launcher.Start({"test", tricky, "=", tricky});
+  launcher.Start({"test", tricky, "=", "a"});
+  const std::vector<int> statuses = launcher.WaitAll();
+  ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_TRUE(WIFEXITED(statuses[0]) && WEXITSTATUS(statuses[0]) == 0);
+  EXPECT_TRUE(WIFEXITED(statuses[1]) && WEXITSTATUS(statuses[1]) == 1);
+}
+
+TEST(SpawnLauncher, WebPageAddressIsOneArgumentOfTheOpener) {
+  testing::TempFolder folder;
+  // `touch` as the opener: it creates a file named exactly as the argument it gets.
+  SpawnLauncher launcher("touch");
+  const std::string address = (folder.Path() / "page; rm -rf x &").string();
+  launcher.OpenWebPage(address);
+  launcher.WaitAll();
+  EXPECT_TRUE(std::filesystem::exists(address));
+}
+
+TEST(SpawnLauncher, MissingProgramThrows) {
+  SpawnLauncher launcher("no-such-opener-for-pondix");
+  EXPECT_THROW(launcher.OpenWebPage("https://example.org/"), std::system_error);
+  EXPECT_THROW(launcher.Start({}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace platform
