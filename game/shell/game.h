@@ -47,6 +47,8 @@ struct SoundBank {
 
 // The one context every procedure of the game takes.
 struct Game {
+  explicit Game(platform::Platform& services) : platform(services) {}
+
   platform::Platform& platform;
   settings::Settings settings;
   ShellState shell;
