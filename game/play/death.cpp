@@ -1,5 +1,6 @@
 #include "game/play/death.h"
 
+#include <cmath>
 #include <exception>
 #include <filesystem>
 
@@ -26,6 +27,9 @@ constexpr float kRiverBankZ = -33.4f;
 constexpr float kSquashBand = 15;  // the squash plays only for -15 < z < 15
 constexpr int kSquashFrames = 51;
 constexpr int kEndFrames = 281;
+// More frames than the fish needs to cross the river from anywhere: a drowned frog is never
+// kept waiting longer than this.
+constexpr int kLongestSink = 600;
 
 // Raises a sequence flag (Sinking, Squashing) for as long as the sequence runs. A sequence
 // abandoned by a failure or a loop switch lowers the flag too, so no later frame sees a sequence
@@ -96,12 +100,26 @@ class EndText {
   bool shown_ = true;
 };
 
+// The fish has reached the sunk frog when its probe is within 1.0 of the frog in x and z, or
+// when the fish itself is. The probe alone can miss for good: a fish swimming to and fro around
+// a frog on whole-number coordinates may never have its probe in reach, and the fish is held in
+// z -61..-36, short of a frog sunk at z -35.
+bool FishReached(const Game& game) {
+  const rm::Frame& frog = *game.world.FrogFrame;
+  if (Overlaps(frog, ProbeOf(game.state.FishPos), 0.5, 0.5)) {
+    return true;
+  }
+  const rm::Vector at = frog.GetPosition(nullptr);
+  const rm::Vector fish = game.state.FishPos;
+  return std::abs(fish.x - at.x) < 1 && std::abs(fish.z - at.z) < 1;
+}
+
 void Sink(Game& game) {
   World& world = game.world;
   world.FrogFrame->SetPosition(world.FrogFrame, 0, -0.7f, 0);
   {
     SequenceFlag sinking(game.state.Sinking);
-    do {
+    for (int frame = 1;; ++frame) {
       DoEvents(game);
       WaitFrame(game);
       CheckFish(game);
@@ -110,7 +128,10 @@ void Sink(Game& game) {
       MoveLogs(game);
       MoveBee(game);
       RenderFrame(game);
-    } while (!Overlaps(*world.FrogFrame, ProbeOf(game.state.FishPos), 0.5, 0.5));
+      if (FishReached(game) || frame >= kLongestSink) {
+        break;
+      }
+    }
   }
   world.FrogFrame->SetPosition(nullptr, kRespawnX, kRespawnY, kRiverBankZ);
 }

@@ -1,0 +1,218 @@
+// Deaths, respawns and the two endings.
+#include "game/play/death.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/scene/rm/mesh_builder.h"
+#include "game/shell/loop_switch.h"
+#include "tests/play/play_fixture.h"
+
+namespace pondix_test {
+namespace {
+
+using namespace pondix;
+namespace scan = platform::scan;
+
+struct SquashBandCase {
+  float z;
+  bool animated;
+};
+
+TEST_F(InPlayTest, SquashedKindDeathsAnimateOnlyOnTheRoad) {
+  const SquashBandCase cases[] = {{14.9f, true}, {-14.9f, true}, {0, true},
+                                  {15, false},   {-15, false},   {-24.3f, false}};
+  for (const SquashBandCase& c : cases) {
+    PlaceFrog(-30, 0.1f, c.z);  // x -30: no vehicle comes near during the animation
+    for (auto& speed : game_.state.VehicleSpeeds) speed = 0;
+    game_.state.HopFrame = 9;
+    game_.state.RiddenLog = 4;
+    const std::uint64_t frames = FramesRendered();
+    const int splats = Plays("splat.wav");
+    const int croaks = Plays("croak.wav");
+    const std::int32_t energy = game_.state.Energy;
+    const float marker = game_.world.EnergyMarker->GetPosition(nullptr).x;
+
+    KillFrog(game_, false);
+
+    EXPECT_EQ(FramesRendered() - frames, c.animated ? 51u : 0u) << c.z;
+    EXPECT_EQ(Plays("splat.wav") - splats, c.animated ? 1 : 0) << c.z;
+    EXPECT_EQ(Plays("croak.wav") - croaks, 1) << c.z;
+    EXPECT_EQ(game_.state.Energy, energy - 10) << c.z;
+    EXPECT_NEAR(game_.world.EnergyMarker->GetPosition(nullptr).x - marker, -0.16, 1e-6) << c.z;
+    EXPECT_EQ(game_.world.FrogFrame->GetPosition(nullptr), (rm::Vector{4.5f, 0.2f, 21.6f})) << c.z;
+    EXPECT_EQ(game_.state.FrogPos, (rm::Vector{4.5f, 0.1f, 21.6f})) << c.z;
+    EXPECT_EQ(game_.state.HopFrame, 0) << c.z;
+    EXPECT_EQ(game_.state.RiddenLog, kNoLog) << c.z;
+    EXPECT_FALSE(game_.state.Squashing) << c.z;
+    // The frog shows its rest cel again.
+    ASSERT_EQ(game_.world.FrogFrame->GetVisualCount(), 1) << c.z;
+    EXPECT_EQ(game_.world.FrogFrame->GetVisual(0), game_.world.FrogMeshes[0]) << c.z;
+  }
+}
+
+TEST_F(InPlayTest, AfterTheSquashTheMeshIsReloadedFromFrogX) {
+  PlaceFrog(-30, 0.1f, 6);
+  game_.state.VehicleSpeeds.fill(0);
+  KillFrog(game_, false);
+  rm::MeshBuilder fresh;
+  fresh.LoadFromFile("frog.x");
+  fresh.ScaleMesh(0.03f, 0.03f, 0.03f);
+  EXPECT_EQ(game_.world.SquashMesh->File(), "frog.x");
+  EXPECT_EQ(game_.world.SquashMesh->GetBox().min, fresh.GetBox().min);
+  EXPECT_EQ(game_.world.SquashMesh->GetBox().max, fresh.GetBox().max);
+}
+
+TEST_F(InPlayTest, ASquashFlattensFrameByFrameAndAnAbandonedOneLeavesNoFlagBehind) {
+  World& world = game_.world;
+  PlaceFrog(-30, 0.1f, 6);
+  game_.state.VehicleSpeeds.fill(0);
+  const rm::Box box = world.SquashMesh->GetBox();
+  const std::uint64_t frames = FramesRendered();
+  // The clock runs out in the middle of the animation, which abandons it.
+  doubles_.clock.LimitReads(40);
+  EXPECT_THROW(KillFrog(game_, false), platform::ClockExhausted);
+  doubles_.clock.LimitReads(50'000'000);
+  const auto n = static_cast<double>(FramesRendered() - frames);
+  ASSERT_GT(n, 0);
+  ASSERT_LT(n, 51);
+  const rm::Box flat = world.SquashMesh->GetBox();
+  EXPECT_NEAR(flat.max.y - flat.min.y, (box.max.y - box.min.y) * std::pow(0.9, n), 1e-5);
+  EXPECT_NEAR(flat.max.x - flat.min.x, (box.max.x - box.min.x) * std::pow(1.005, n), 1e-4);
+  EXPECT_FALSE(game_.state.Squashing);
+  ASSERT_EQ(world.FrogFrame->GetVisualCount(), 1);
+  EXPECT_EQ(world.FrogFrame->GetVisual(0), world.FrogMeshes[0]);
+}
+
+TEST_F(InPlayTest, ADrownedFrogWaitsForTheFishAndComesBackBeforeTheRiver) {
+  World& world = game_.world;
+  PlaceFrog(10, 0.1f, -50);
+  rm::Vector direction, up;
+  world.FrogFrame->GetOrientation(nullptr, direction, up);
+  const auto cel = world.FrogFrame->GetVisual(0);
+  const std::uint64_t frames = FramesRendered();
+
+  KillFrog(game_, true);
+
+  // The fish swam 0.22 a frame from (0, -1, -45) until it was within 1.0 of the frog. (The frog
+  // stands on whole numbers, where the fish's probe alone would never come within reach.)
+  const std::uint64_t waited = FramesRendered() - frames;
+  EXPECT_GT(waited, 40u);
+  EXPECT_LT(waited, 60u);
+  EXPECT_LT(std::abs(game_.state.FishPos.x - 10), 1.0);
+  EXPECT_LT(std::abs(game_.state.FishPos.z + 50), 1.0);
+  EXPECT_FALSE(game_.state.Sinking);
+  EXPECT_EQ(world.FrogFrame->GetPosition(nullptr), (rm::Vector{4.5f, 0.2f, -33.4f}));
+  EXPECT_EQ(game_.state.FrogPos.y, 0.1f);
+  rm::Vector directionAfter, upAfter;
+  world.FrogFrame->GetOrientation(nullptr, directionAfter, upAfter);
+  EXPECT_EQ(directionAfter, direction);
+  EXPECT_EQ(world.FrogFrame->GetVisual(0), cel);
+  EXPECT_EQ(game_.state.Energy, 90);
+  EXPECT_EQ(Plays("croak.wav"), 1);
+}
+
+TEST_F(InPlayTest, ADrownedFrogAlwaysWaitsAtLeastOneFrame) {
+  PlaceFrog(0.5f, 0.1f, -44.5f);
+  game_.world.FishFrame->SetPosition(nullptr, 0.5f, -1, -44.5f);
+  const std::uint64_t frames = FramesRendered();
+  KillFrog(game_, true);
+  EXPECT_EQ(FramesRendered() - frames, 1u);
+}
+
+TEST_F(InPlayTest, AFrogSunkWhereTheFishCannotReachIsStillGivenBack) {
+  // The fish stays within z -61..-36: a frog sunk at exactly -35 is beyond its probe's reach.
+  PlaceFrog(0.5f, 0.1f, -35);
+  const std::uint64_t frames = FramesRendered();
+  KillFrog(game_, true);
+  EXPECT_LT(FramesRendered() - frames, 300u);
+  EXPECT_EQ(game_.state.FrogPos.z, -33.4f);
+  EXPECT_FALSE(game_.state.Sinking);
+  EXPECT_EQ(game_.state.Energy, 90);
+}
+
+TEST_F(InPlayTest, AnEndingPlays281FramesAndReturnsToTheMenu) {
+  for (const bool gameOver : {false, true}) {
+    World& world = game_.world;
+    EnterPlay();
+    const std::uint64_t frames = FramesRendered();
+    bool switched = false;
+    try {
+      EndGame(game_, gameOver);
+    } catch (const LoopSwitch& loopSwitch) {
+      switched = loopSwitch.target == LoopTarget::Menu;
+    }
+    EXPECT_TRUE(switched) << gameOver;
+    EXPECT_EQ(FramesRendered() - frames, 281u) << gameOver;
+    EXPECT_EQ(world.EndFrame->GetVisualCount(), 0) << gameOver;
+    EXPECT_EQ(game_.state.GameMode, kModeMenu) << gameOver;
+    EXPECT_EQ(game_.state.CameraView, 3) << gameOver;
+    EXPECT_EQ(game_.state.FrogPos, (rm::Vector{0, 0.1f, 0})) << gameOver;
+    EXPECT_EQ(world.MenuPlayFrame->GetVisualCount(), 1) << gameOver;
+    EXPECT_EQ(world.ScoreBarFrame->GetVisualCount(), 0) << gameOver;
+  }
+}
+
+TEST_F(PlayTest, TheTenthDeathEndsTheGame) {
+  int deaths = 0;
+  std::uint64_t framesAtLastDeath = 0;
+  std::uint64_t endingFrames = 0;
+  std::int32_t energyAfter = -1;
+  Run([&](std::int64_t frame) {
+    if (frame == 0) return Keys({scan::kReturn});
+    if (frame == 1) ParkCreatures();
+    GameState& state = game_.state;
+    if (state.GameMode == kModeMenu) {
+      endingFrames = FramesRendered() - framesAtLastDeath;
+      energyAfter = state.Energy;
+      throw StopRun{};
+    }
+    // Energy 0: the ending is over and the game reads the keys once more to return to the menu.
+    if (frame >= 4 && state.HopFrame == 0 && state.Energy > 0) {
+      // Onto bush 0, which is never a gap: the hedge kills in this frame's MoveFrog.
+      PlaceFrog(34, 0.1f, -24.3f);
+      ++deaths;
+      framesAtLastDeath = FramesRendered();
+      EXPECT_EQ(state.Energy, 110 - 10 * deaths);
+    }
+    return Keys();
+  });
+  EXPECT_EQ(deaths, 10);
+  EXPECT_EQ(energyAfter, 0);
+  EXPECT_EQ(endingFrames, 281u);
+  EXPECT_EQ(game_.state.FrogPos, (rm::Vector{0, 0.1f, 0}));
+  EXPECT_EQ(Plays("croak.wav"), 10);
+}
+
+TEST_F(PlayTest, TheSixthAppleWins) {
+  int apples = 0;
+  std::uint64_t framesAtLastApple = 0;
+  std::uint64_t endingFrames = 0;
+  float markerAfterFive = 0;
+  Run([&](std::int64_t frame) {
+    if (frame == 0) return Keys({scan::kReturn});
+    if (frame == 1) ParkCreatures();
+    GameState& state = game_.state;
+    if (state.GameMode == kModeMenu) {
+      endingFrames = FramesRendered() - framesAtLastApple;
+      throw StopRun{};
+    }
+    if (frame >= 4 && state.HopFrame == 0 && apples < 6) {
+      if (apples == 5) markerAfterFive = game_.world.ScoreMarker->GetPosition(nullptr).x;
+      const rm::Vector at = game_.world.AppleFrame->GetPosition(nullptr);
+      PlaceFrog(at.x, 0.1f, at.z);
+      ++apples;
+      framesAtLastApple = FramesRendered();
+    }
+    return Keys();
+  });
+  EXPECT_EQ(apples, 6);
+  EXPECT_EQ(endingFrames, 281u);
+  EXPECT_NEAR(markerAfterFive, -0.75f + 5 * 0.29f, 1e-5);
+  EXPECT_EQ(game_.state.FrogPos, (rm::Vector{0, 0.1f, 0}));
+  EXPECT_EQ(game_.state.GameMode, kModeMenu);
+}
+
+}  // namespace
+}  // namespace pondix_test
