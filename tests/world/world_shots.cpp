@@ -1,0 +1,136 @@
+// Draws the built world through the real GL device and writes screenshots (binary PPM): the menu
+// at several moments of the camera's orbit, then each camera view over the frog on its start
+// line. Usage: world_shots OUT_DIR [WIDTH HEIGHT]. Needs a display (Xvfb will do).
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/play/bee_and_fly.h"
+#include "game/play/river.h"
+#include "game/play/traffic.h"
+#include "game/scene/camera.h"
+#include "game/scene/menu.h"
+#include "game/scene/rm/direct3drm.h"
+#include "game/scene/rm/offscreen_context.h"
+#include "tests/world/world_harness.h"
+
+namespace {
+
+void WritePpm(const std::filesystem::path& file, const std::vector<std::uint8_t>& rgba, int width,
+              int height) {
+  std::ofstream out(file, std::ios::binary);
+  out << "P6\n" << width << " " << height << "\n255\n";
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    out.write(reinterpret_cast<const char*>(&rgba[i]), 3);
+  }
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+class Shots {
+ public:
+  Shots(std::filesystem::path out, int width, int height)
+      : out_(std::move(out)),
+        width_(width),
+        height_(height),
+        context_(width, height, true),
+        harness_(PONDIX_BIN_DIR) {
+    pondix::Game& game = harness_.game_;
+    rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+    game.shell.Device = d3drm.CreateDeviceFromClipper(context_.Presenter(), width, height);
+    game.shell.Device->SetQuality(rm::kQualityGouraud);
+    game.shell.Viewport =
+        d3drm.CreateViewport(game.shell.Device, game.world.Camera, 0, 0, width, height);
+    game.shell.Viewport->SetBack(2000);
+    game.world.SceneRoot->SetSceneBackgroundRGB(0.7f, 0.7f, 0.7f);
+    harness_.Build();
+  }
+
+  // One frame of the menu loop's world updates.
+  void MenuFrame() {
+    pondix::Game& game = harness_.game_;
+    pondix::MoveTraffic(game);
+    pondix::MoveBee(game);
+    pondix::MoveFly(game);
+    pondix::MoveLogs(game);
+    pondix::CheckFish(game);
+    pondix::UpdateCamera(game);
+  }
+
+  void Shoot(const std::string& name) {
+    pondix::Game& game = harness_.game_;
+    game.shell.Viewport->Clear(rm::Viewport::kClearTarget | rm::Viewport::kClearZBuffer |
+                               rm::Viewport::kClearDirtyRects);
+    game.shell.Viewport->Render(game.world.SceneRoot);
+    WritePpm(out_ / (name + ".ppm"), game.shell.Device->ReadPixels(), width_, height_);
+    game.shell.Device->Update();
+    std::cout << name << "\n";
+  }
+
+  void Menu() {
+    pondix::Game& game = harness_.game_;
+    pondix::ResetTraffic(game);
+    pondix::ResetLogs(game);
+    const int moments[] = {1, 40, 250, 600, 1000, 1400};
+    int frame = 0;
+    for (int moment : moments) {
+      while (frame < moment) {
+        MenuFrame();
+        ++frame;
+      }
+      Shoot("menu_" + std::to_string(moment));
+    }
+  }
+
+  // Play as the Play command starts it, the frog on its start line, seen from each view.
+  void Views() {
+    pondix::Game& game = harness_.game_;
+    pondix::ShowHud(game);
+    game.state.GameMode = pondix::kModePlaying;
+    game.world.FrogFrame->SetPosition(nullptr, 4.5f, 0.1f, 21.6f);
+    game.state.FrogPos = game.world.FrogFrame->GetPosition(nullptr);
+    for (int16_t view : {2, 0, 1, 3, 4}) {
+      game.state.CameraView = view;
+      for (int i = 0; i < 80; ++i) {
+        pondix::MoveTraffic(game);
+        pondix::MoveLogs(game);
+        pondix::CheckFish(game);
+        pondix::UpdateCamera(game);
+      }
+      Shoot("view_" + std::to_string(view));
+    }
+  }
+
+ private:
+  std::filesystem::path out_;
+  int width_;
+  int height_;
+  rm::OffscreenContext context_;
+  pondix_test::WorldHarness harness_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 4) {
+    std::cerr << "usage: world_shots OUT_DIR [WIDTH HEIGHT]\n";
+    return 2;
+  }
+  try {
+    const int width = argc == 4 ? std::stoi(argv[2]) : 640;
+    const int height = argc == 4 ? std::stoi(argv[3]) : 480;
+    const std::filesystem::path out = std::filesystem::absolute(argv[1]);
+    std::filesystem::create_directories(out);
+    Shots shots(out, width, height);
+    shots.Menu();
+    shots.Views();
+  } catch (const std::exception& error) {
+    std::cerr << "world_shots: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
