@@ -174,27 +174,6 @@ Region Minus(Region a, Region b) {
   return r;
 }
 
-Region Grow(const Region& r, float by) {
-  // Sample the disc of radius `by` around the point at a ring of offsets (enough for the small
-  // outlines drawn here, where `by` is a few pixels).
-  std::vector<std::pair<float, float>> offsets{{0, 0}};
-  const int rings = std::max(1, int(std::ceil(by)));
-  for (int k = 1; k <= rings; ++k) {
-    const float rad = by * k / rings;
-    const int n = 8 * k;
-    for (int i = 0; i < n; ++i) {
-      const float a = 2 * std::numbers::pi_v<float> * i / n;
-      offsets.emplace_back(rad * std::cos(a), rad * std::sin(a));
-    }
-  }
-  return {r.left - by, r.top - by, r.right + by, r.bottom + by,
-          [r, offsets = std::move(offsets)](float x, float y) {
-            for (auto [ox, oy] : offsets)
-              if (r.inside(x + ox, y + oy)) return true;
-            return false;
-          }};
-}
-
 Paint VerticalGradient(float y0, float y1, Color top, Color bottom) {
   return [=](float, float y) {
     return Mix(top, bottom, std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f));
@@ -222,6 +201,42 @@ void Canvas::Fill(const Region& region, const Paint& paint, float opacity) {
 void Canvas::Fill(const Region& region, Color color, float opacity) {
   Fill(
       region, [color](float, float) { return color; }, opacity);
+}
+
+void Canvas::FillOutline(const Region& region, float width, Color color, float opacity) {
+  const int reach = int(std::ceil(width)) + 1;
+  const int x0 = std::max(0, int(std::floor(region.left)) - reach);
+  const int y0 = std::max(0, int(std::floor(region.top)) - reach);
+  const int x1 = std::min(width_ - 1, int(std::ceil(region.right)) + reach);
+  const int y1 = std::min(height_ - 1, int(std::ceil(region.bottom)) + reach);
+  if (x1 < x0 || y1 < y0) return;
+  const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  std::vector<float> mask(std::size_t(w) * h);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      mask[std::size_t(y - y0) * w + (x - x0)] = Coverage(region, x, y);
+  // Dilate the coverage by a disc: each pixel takes the strongest coverage within reach,
+  // weighted down toward the rim of the disc so the outer edge stays smooth.
+  struct Offset {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<Offset> disc;
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const float weight = std::clamp(width + 1 - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
+      if (weight > 0) disc.push_back({dx, dy, weight});
+    }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float cover = 0;
+      for (const Offset& o : disc) {
+        const int sx = x + o.dx, sy = y + o.dy;
+        if (sx >= 0 && sy >= 0 && sx < w && sy < h)
+          cover = std::max(cover, mask[std::size_t(sy) * w + sx] * o.weight);
+      }
+      if (cover > 0) Blend(x0 + x, y0 + y, color, cover * opacity);
+    }
 }
 
 void Canvas::Blend(int x, int y, Color color, float coverage) {

@@ -38,7 +38,6 @@ Region Arc(float cx, float cy, float radius, float from, float to, float half_wi
 Region Union(std::vector<Region> parts);
 Region Intersect(Region a, Region b);
 Region Minus(Region a, Region b);
-Region Grow(const Region& r, float by);  // r's points plus every point within `by` of them
 
 using Paint = std::function<Color(float x, float y)>;
 
@@ -56,6 +55,9 @@ class Canvas {
   // Composites `paint` over the canvas where `region` covers it, edges anti-aliased.
   void Fill(const Region& region, const Paint& paint, float opacity = 1);
   void Fill(const Region& region, Color color, float opacity = 1);
+  // Fills the region widened by `width` pixels all round: an outline when the region itself is
+  // filled over it.
+  void FillOutline(const Region& region, float width, Color color, float opacity = 1);
   // Composites one pixel with the given coverage.
   void Blend(int x, int y, Color color, float coverage);
 

@@ -22,7 +22,7 @@ void DrawFrogFace(Canvas& canvas, float cx, float cy, float width, bool fine) {
   const Region bumps = Union({Circle(cx - 0.27f * w, cy - 0.3f * w, 0.2f * w),
                               Circle(cx + 0.27f * w, cy - 0.3f * w, 0.2f * w)});
   const float rim = std::max(0.035f * w, 1.0f);
-  canvas.Fill(Grow(Union({head, bumps}), rim), kRim);
+  canvas.FillOutline(Union({head, bumps}), rim, kRim);
   const Paint skin = VerticalGradient(cy - 0.5f * w, cy + 0.33f * w, kSkinLight, kSkin);
   canvas.Fill(Union({head, bumps}), skin);
 
@@ -62,7 +62,7 @@ void DrawSittingFrog(Canvas& canvas, float cx, float cy, float width) {
   }
   const Region body = Ellipse(cx, cy + 0.3f * w, 0.36f * w, 0.3f * w);
   const Region all = Union({Union(legs), Union(feet), body});
-  canvas.Fill(Grow(all, std::max(0.02f * w, 1.0f)), kRim);
+  canvas.FillOutline(all, std::max(0.02f * w, 1.0f), kRim);
   canvas.Fill(Union(feet), kSkinDark);
   canvas.Fill(Union(legs), VerticalGradient(cy + 0.3f * w, cy + 0.56f * w, kSkin, kSkinDark));
   canvas.Fill(body, VerticalGradient(cy, cy + 0.6f * w, kSkin, kSkinDark));

@@ -64,7 +64,7 @@ void DrawLand(Canvas& c) {
   c.Fill(RoundedRect(tx - 6, ty, tx + 6, 252, 3), Rgb255(120, 80, 44));
   const Region crown = Union({Circle(tx, ty - 18, 24), Circle(tx - 22, ty - 4, 17),
                               Circle(tx + 22, ty - 4, 17), Circle(tx, ty + 2, 18)});
-  c.Fill(Grow(crown, 1.5f), Rgb255(34, 100, 40));
+  c.FillOutline(crown, 1.5f, Rgb255(34, 100, 40));
   c.Fill(crown, VerticalGradient(ty - 42, ty + 20, Rgb255(82, 170, 66), Rgb255(50, 130, 50)));
   for (auto [ax, ay] : {std::pair{tx - 12, ty - 14},
                         {tx + 10, ty - 22},
@@ -83,7 +83,7 @@ void DrawLand(Canvas& c) {
 void DrawLog(Canvas& c, float left, float right, float cy) {
   const float r = 11;
   const Region body = Capsule(left, cy, right, cy, r);
-  c.Fill(Grow(body, 1.5f), Rgb255(70, 40, 20));
+  c.FillOutline(body, 1.5f, Rgb255(70, 40, 20));
   c.Fill(body, VerticalGradient(cy - r, cy + r, Rgb255(170, 112, 60), Rgb255(110, 66, 32)));
   for (float x = left + 14; x < right - 16; x += 23)
     c.Fill(Capsule(x, cy - 3, x + 12, cy - 3, 1.3f), Rgb255(96, 56, 26));
@@ -125,7 +125,7 @@ void DrawHedge(Canvas& c) {
                             Circle(x + 17, 330, 13), RoundedRect(x - 26, 326, x + 28, 340, 5)}));
   }
   const Region hedge = Union(bushes);
-  c.Fill(Grow(hedge, 1.5f), Rgb255(24, 84, 32));
+  c.FillOutline(hedge, 1.5f, Rgb255(24, 84, 32));
   c.Fill(hedge, VerticalGradient(305, 340, Rgb255(74, 162, 64), Rgb255(40, 118, 48)));
   for (int k = 0; k < 40; ++k) {
     const float x = LatticeHash(k, 7, 9) * kWidth, y = 312 + LatticeHash(k, 8, 9) * 24;
@@ -142,7 +142,7 @@ void DrawWheel(Canvas& c, float x, float y, float r) {
 void DrawCar(Canvas& c, float x, float y) {
   const Region body = Union(
       {RoundedRect(x, y - 12, x + 74, y + 6, 7), RoundedRect(x + 14, y - 28, x + 56, y - 8, 9)});
-  c.Fill(Grow(body, 1.5f), Rgb255(90, 16, 20));
+  c.FillOutline(body, 1.5f, Rgb255(90, 16, 20));
   c.Fill(body, VerticalGradient(y - 28, y + 6, Rgb255(250, 80, 70), Rgb255(196, 30, 36)));
   c.Fill(RoundedRect(x + 19, y - 24, x + 33, y - 12, 3), Rgb255(190, 230, 255));
   c.Fill(RoundedRect(x + 37, y - 24, x + 51, y - 12, 3), Rgb255(190, 230, 255));
@@ -156,7 +156,7 @@ void DrawTruck(Canvas& c, float x, float y) {
   const Region box = RoundedRect(x, y - 34, x + 92, y + 4, 4);
   const Region cab = Union({RoundedRect(x + 94, y - 24, x + 124, y + 4, 6),
                             RoundedRect(x + 94, y - 10, x + 130, y + 4, 4)});
-  c.Fill(Grow(Union({box, cab}), 1.5f), Rgb255(30, 30, 60));
+  c.FillOutline(Union({box, cab}), 1.5f, Rgb255(30, 30, 60));
   c.Fill(box, VerticalGradient(y - 34, y + 4, Rgb255(80, 140, 240), Rgb255(44, 90, 196)));
   c.Fill(Capsule(x + 8, y - 15, x + 84, y - 15, 2), Rgb255(255, 255, 255), 0.5f);
   c.Fill(cab, VerticalGradient(y - 24, y + 4, Rgb255(255, 214, 60), Rgb255(236, 160, 20)));
@@ -210,7 +210,7 @@ void DrawBee(Canvas& c, float x, float y) {
   const Region body = Ellipse(x, y, 17, 12);
   c.Fill(Ellipse(x - 5, y - 14, 8, 11, -0.4f), Rgb255(235, 248, 255), 0.85f);
   c.Fill(Ellipse(x + 6, y - 15, 7, 10, 0.4f), Rgb255(235, 248, 255), 0.85f);
-  c.Fill(Grow(body, 1.5f), Rgb255(40, 30, 10));
+  c.FillOutline(body, 1.5f, Rgb255(40, 30, 10));
   c.Fill(body, Rgb255(255, 206, 40));
   for (float sx : {-6.0f, 3.0f})
     c.Fill(Intersect(body, Rect(x + sx, y - 14, x + sx + 5, y + 14)), Rgb255(40, 30, 10));
@@ -221,7 +221,7 @@ void DrawBee(Canvas& c, float x, float y) {
 // The dark panel under the progress bar and the status line.
 void DrawStatusPanel(Canvas& c) {
   const Region panel = RoundedRect(180, 406, 460, 478, 14);
-  c.Fill(Grow(panel, 2), Rgb255(250, 214, 80), 0.9f);
+  c.FillOutline(panel, 2, Rgb255(250, 214, 80), 0.9f);
   c.Fill(panel, VerticalGradient(406, 478, Rgb255(30, 58, 36), Rgb255(18, 36, 24)));
   c.Fill(RoundedRect(206, 414, 441, 442, 6), Rgb255(8, 16, 10));
   c.Fill(Minus(RoundedRect(206, 414, 441, 442, 6), RoundedRect(207, 415, 440, 441, 5)),

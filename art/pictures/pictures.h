@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "bmp.h"
 #include "text.h"
 
@@ -7,8 +9,8 @@
 namespace art {
 
 constexpr int kCausticFrames = 16;
-Image CausticFrame(int frame);  // frame 0..15 of the looping light net on the river
-Image Clouds();                 // tiling clouds on a blue sky
+std::vector<Image> CausticFrames();  // the looping light net on the river, in order
+Image Clouds();                      // tiling clouds on a blue sky
 Image Credits(FontBook& fonts);
 Image LoadingScreen(FontBook& fonts);
 Image LoadBar();               // the full progress bar, uncovered from the left

@@ -8,8 +8,9 @@
 namespace art {
 
 void WritePictures(const std::filesystem::path& dir) {
+  const std::vector<Image> caustics = CausticFrames();
   for (int i = 0; i < kCausticFrames; ++i)
-    WriteBmp(dir / ("caust" + std::to_string(2 * i) + ".bmp"), CausticFrame(i));
+    WriteBmp(dir / ("caust" + std::to_string(2 * i) + ".bmp"), caustics[i]);
   WriteBmp(dir / "clouds.bmp", Clouds());
   FontBook fonts;
   WriteBmp(dir / "credits.bmp", Credits(fonts));

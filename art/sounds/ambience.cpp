@@ -101,7 +101,8 @@ Samples Meadow() {
   // Birds now and then, spread around the loop.
   for (int k = 0; k < 9; ++k) {
     const float at = (k + rng.Range(0.1f, 0.6f)) * kMeadowSeconds / 9;
-    MixWrapped(s, BirdPhrase(rng, k % 3), SampleCount(at), rng.Range(0.16f, 0.28f));
+    const Samples phrase = BirdPhrase(rng, rng.Below(3));
+    MixWrapped(s, phrase, SampleCount(at), rng.Range(0.16f, 0.28f));
   }
   Normalize(s, 0.6f);
   return s;
