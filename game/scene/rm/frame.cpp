@@ -36,7 +36,7 @@ void Frame::SetPosition(const Ref& reference, float x, float y, float z) {
 }
 
 Vector Frame::GetPosition(const Ref& reference) const {
-  return InverseTransform(reference, Transform(nullptr, {0, 0, 0}));
+  return Transform(reference, {0, 0, 0});
 }
 
 Vector Frame::Transform(const Ref& reference, const Vector& local) const {

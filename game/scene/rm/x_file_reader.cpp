@@ -7,10 +7,10 @@
 #include <assimp/Importer.hpp>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "game/scene/rm/error.h"
@@ -20,11 +20,19 @@ namespace rm {
 namespace {
 
 std::vector<char> ReadWholeFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Error("cannot read mesh '" + file + "': " + std::strerror(errno));
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error("cannot read mesh '" + file + "': read error");
-  if (bytes.empty()) throw Error("cannot read mesh '" + file + "': the file is empty");
+  auto fail = [&file](const std::string& cause) -> Error {
+    return Error("cannot read mesh '" + file + "': " + cause);
+  };
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+  if (in == nullptr) throw fail(std::strerror(errno));
+  std::vector<char> bytes;
+  char chunk[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  if (std::ferror(in.get())) throw fail(std::strerror(errno));
+  if (bytes.empty()) throw fail("the file is empty");
   return bytes;
 }
 
@@ -37,9 +45,9 @@ Color ReadColor(const aiMaterial& material, const char* key, unsigned type, unsi
 
 MeshGroup ReadGroup(const aiMaterial& material) {
   MeshGroup group;
-  // Faces without a material are white.
+  // Faces without a material are white (the importer gives them a nameless or default one).
   aiString name;
-  if (material.Get(AI_MATKEY_NAME, name) == AI_SUCCESS &&
+  if (material.Get(AI_MATKEY_NAME, name) != AI_SUCCESS || name.length == 0 ||
       name == aiString(AI_DEFAULT_MATERIAL_NAME)) {
     return group;
   }

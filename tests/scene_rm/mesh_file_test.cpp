@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/scene/rm/direct3drm.h"
+
+namespace {
+
+using rm::Vector;
+
+class MeshFileTest : public ::testing::Test {
+ protected:
+  // Textures named by .x files are read from the current directory.
+  void SetUp() override { ASSERT_EQ(chdir(RM_FIXTURES), 0); }
+  rm::Direct3DRM d3drm;
+};
+
+std::vector<Vector> Corners(const rm::MeshData& data, const rm::MeshFace& face) {
+  std::vector<Vector> corners;
+  for (auto index : face.v) corners.push_back(data.vertices[index].position);
+  return corners;
+}
+
+// Every coordinate of the fixture differs, so a negated axis, a reversed face or a flipped
+// texture coordinate shows, in the text and in the binary form of the file alike.
+TEST_F(MeshFileTest, KeepsTheFilesCoordinatesWindingAndMaterials) {
+  for (const char* file : {"asym.x", "asym_binary.x"}) {
+    SCOPED_TRACE(file);
+    auto mesh = d3drm.CreateMeshBuilder();
+    mesh->LoadFromFile(file);
+    const rm::MeshData& data = mesh->Data();
+    ASSERT_EQ(data.faces.size(), 2u);
+    const std::vector<Vector> first = {{1, 2, 3}, {4, 5, 6}, {-7, 8, 9.5f}};
+    const std::vector<Vector> second = {{1, 2, 3}, {-7, 8, 9.5f}, {0.5f, -1.5f, 2.5f}};
+    EXPECT_EQ(Corners(data, data.faces[0]), first);
+    EXPECT_EQ(Corners(data, data.faces[1]), second);
+
+    const rm::MeshVertex& corner = data.vertices[data.faces[1].v[2]];
+    EXPECT_FLOAT_EQ(corner.u, 0.25f);
+    EXPECT_FLOAT_EQ(corner.v, 0.75f);
+    const rm::MeshVertex& tilted = data.vertices[data.faces[0].v[0]];
+    EXPECT_NEAR(tilted.normal.x, 0.6f, 1e-6f);
+    EXPECT_NEAR(tilted.normal.z, -0.8f, 1e-6f);
+
+    ASSERT_EQ(data.groups.size(), 2u);
+    const rm::MeshGroup& red = data.groups[data.faces[0].group];
+    EXPECT_EQ(red.diffuse, (rm::Color{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(red.power, 5);
+    EXPECT_EQ(red.specular, (rm::Color{0.5f, 0.25f, 0.125f, 1}));
+    EXPECT_EQ(red.emissive, (rm::Color{0, 0.1f, 0.2f, 1}));
+    EXPECT_EQ(red.texture, nullptr);
+    const rm::MeshGroup& glass = data.groups[data.faces[1].group];
+    EXPECT_FLOAT_EQ(glass.diffuse.a, 0.5f);
+    EXPECT_EQ(glass.texture_file, "checker.bmp");
+    ASSERT_NE(glass.texture, nullptr);
+    EXPECT_EQ(glass.texture->Width(), 2);
+  }
+}
+
+TEST_F(MeshFileTest, FrameTransformsPlaceTheMesh) {
+  auto mesh = d3drm.CreateMeshBuilder();
+  mesh->LoadFromFile("framed.x");
+  const rm::Box box = mesh->GetBox();
+  EXPECT_EQ(box.min, (Vector{10, 20, 31}));
+  EXPECT_EQ(box.max, (Vector{11, 21, 31}));
+  // No material: white faces; no normals: computed toward the front of the clockwise face.
+  const rm::MeshData& data = mesh->Data();
+  EXPECT_EQ(data.groups.at(0).diffuse, (rm::Color{1, 1, 1, 1}));
+  EXPECT_NEAR(data.vertices.at(0).normal.z, 1.0f, 1e-6f);
+}
+
+TEST_F(MeshFileTest, ScaleMeshMultipliesAndAccumulates) {
+  auto mesh = d3drm.CreateMeshBuilder();
+  mesh->LoadFromFile("cube.x");
+  const auto version = mesh->GeometryVersion();
+  mesh->ScaleMesh(1.2f, 1.2f, 1.2f);
+  mesh->ScaleMesh(3, 3, 3);
+  rm::Box box = mesh->GetBox();
+  EXPECT_NEAR(box.max.x, 3.6f, 1e-5f);
+  EXPECT_NEAR(box.min.y, -3.6f, 1e-5f);
+  EXPECT_GT(mesh->GeometryVersion(), version);
+
+  // The squash: flattened in y, widened in x and z, frame after frame; normals stay unit.
+  mesh->LoadFromFile("cube.x");
+  for (int i = 0; i < 51; ++i) mesh->ScaleMesh(1.005f, 0.9f, 1.005f);
+  box = mesh->GetBox();
+  EXPECT_NEAR(box.max.y, std::pow(0.9f, 51), 1e-6f);
+  EXPECT_NEAR(box.max.x, std::pow(1.005f, 51), 1e-4f);
+  for (const rm::MeshVertex& v : mesh->Data().vertices) {
+    EXPECT_NEAR(v.normal.x * v.normal.x + v.normal.y * v.normal.y + v.normal.z * v.normal.z, 1,
+                1e-5f);
+  }
+  // A reload replaces the flattened content.
+  mesh->LoadFromFile("cube.x");
+  mesh->ScaleMesh(0.03f, 0.03f, 0.03f);
+  EXPECT_NEAR(mesh->GetBox().max.y, 0.03f, 1e-7f);
+}
+
+TEST_F(MeshFileTest, ReloadReplacesContentTextureAndMaterial) {
+  auto mesh = d3drm.CreateMeshBuilder();
+  mesh->LoadFromFile("cube.x");
+  mesh->SetMaterial(d3drm.CreateMaterial(1));
+  mesh->LoadFromFile("asym.x");
+  EXPECT_EQ(mesh->GetFaceCount(), 2);
+  EXPECT_EQ(mesh->GetMaterial(), nullptr);
+  EXPECT_EQ(mesh->File(), "asym.x");
+}
+
+TEST_F(MeshFileTest, SetTextureActsOnEveryFaceOfEveryFrameShowingTheBuilder) {
+  auto scene = d3drm.CreateFrame(nullptr);
+  auto mesh = d3drm.CreateMeshBuilder();
+  mesh->LoadFromFile("asym.x");
+  auto left = d3drm.CreateFrame(scene);
+  auto right = d3drm.CreateFrame(scene);
+  left->AddVisual(mesh);
+  right->AddVisual(mesh);
+  auto red = d3drm.LoadTexture("red.bmp");
+  left->GetVisual(0)->SetTexture(red);
+  for (const rm::MeshGroup& group : right->GetVisual(0)->Data().groups) {
+    EXPECT_EQ(group.texture, red);
+  }
+  right->GetVisual(0)->SetTexture(nullptr);
+  for (const rm::MeshGroup& group : left->GetVisual(0)->Data().groups) {
+    EXPECT_EQ(group.texture, nullptr);
+  }
+}
+
+// Every bad file gives an rm::Error naming the file and the cause, and leaves the old content.
+TEST_F(MeshFileTest, BadFilesRaiseClearErrors) {
+  struct Case {
+    const char* file;
+    const char* cause;
+  };
+  const std::vector<Case> cases = {
+      {"missing.x", "No such file"},
+      {"truncated.x", "malformed"},
+      {"bad_index.x", "vertex that does not exist"},
+      {"checker.bmp", "malformed"},
+      {"missing_texture.x", "nowhere.bmp"},
+      {".", "cannot read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto mesh = d3drm.CreateMeshBuilder();
+    mesh->LoadFromFile("cube.x");
+    try {
+      mesh->LoadFromFile(c.file);
+      ADD_FAILURE() << "no error";
+    } catch (const rm::Error& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(std::string("'") + c.file + "'"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+    }
+    EXPECT_EQ(mesh->GetFaceCount(), 12);
+  }
+}
+
+}  // namespace
