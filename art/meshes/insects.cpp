@@ -79,6 +79,7 @@ Mesh MakeBee(bool wings_up) {
     AddWing(m, wing, {0.05f, 0.09f, 0.04f}, sx, raise - 6, 48, {0.1f, 0.055f});
   }
 
+  Transform(m, Size(glm::vec3(0.8f)));  // about 0.6 from sting to antennae
   ToFileUnits(m, glm::vec3(kBeeScale));
   return m;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 
 namespace art::meshes {
@@ -124,9 +125,12 @@ IndexedMesh Compile(const Mesh& mesh) {
 
   for (std::size_t i = 0; i < mesh.polygons.size(); ++i) {
     const Polygon& p = mesh.polygons[i];
+    if (p.material < 0 || std::size_t(p.material) >= mesh.materials.size() || p.group < 0 ||
+        std::size_t(p.group) >= mesh.crease_degrees.size())
+      throw std::invalid_argument("mesh polygon names a material or smoothing group it lacks");
     const glm::vec3 own = face_normals[i];
     if (own == glm::vec3(0) || p.corners.size() < 3) continue;
-    const float crease = mesh.crease_degrees.empty() ? 0 : mesh.crease_degrees[p.group];
+    const float crease = mesh.crease_degrees[p.group];
     const float min_cos = std::cos(glm::radians(crease)) - 1e-4f;
 
     std::vector<int> ids;
@@ -156,8 +160,11 @@ IndexedMesh Compile(const Mesh& mesh) {
     }
     for (std::size_t k = 1; k + 1 < ids.size(); ++k) {
       const glm::vec3 a = out.positions[ids[0]];
-      const glm::vec3 e = glm::cross(out.positions[ids[k]] - a, out.positions[ids[k + 1]] - a);
-      if (glm::length(e) < 1e-9f) continue;  // a collapsed corner, e.g. at a pole
+      const glm::vec3 b = out.positions[ids[k]], c = out.positions[ids[k + 1]];
+      // Skip collapsed corners (at a pole, a closed outline's repeated point): a sliver would
+      // only carry rounding noise for a normal.
+      const float longest = std::max({glm::length(b - a), glm::length(c - a), glm::length(c - b)});
+      if (glm::length(glm::cross(b - a, c - a)) <= 1e-5f * longest * longest) continue;
       out.triangles.push_back({ids[0], ids[k], ids[k + 1]});
       out.triangle_material.push_back(material_map[p.material]);
     }

@@ -64,6 +64,7 @@ struct IndexedMesh {
   bool textured = false;
 };
 
+// Throws std::invalid_argument for a polygon naming a material or group the mesh lacks.
 IndexedMesh Compile(const Mesh& mesh);
 
 }  // namespace art::meshes

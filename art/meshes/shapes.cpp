@@ -240,8 +240,14 @@ void AddTube(Mesh& out, const Brush& b, const std::vector<glm::vec3>& path,
   }
 }
 
-void AddSlab(Mesh& out, const Brush& b, const std::vector<glm::vec2>& outline, float thickness) {
+void AddSlab(Mesh& out, const Brush& b, const std::vector<glm::vec2>& given, float thickness) {
   const int group = out.NewGroup(b.crease);
+  // A closed arc repeats its first point at the end: keep each point once.
+  std::vector<glm::vec2> outline;
+  for (glm::vec2 p : given)
+    if (outline.empty() || glm::length(p - outline.back()) > 1e-5f) outline.push_back(p);
+  while (outline.size() > 1 && glm::length(outline.front() - outline.back()) <= 1e-5f)
+    outline.pop_back();
   glm::vec2 centre(0);
   for (glm::vec2 p : outline) centre += p;
   centre /= float(outline.size());

@@ -1,5 +1,6 @@
 // The sky: a dome seen from inside, dipping a little below the horizon, with the clouds picture
 // laid over it from above so it never pinches at the top.
+#include <algorithm>
 #include <cmath>
 
 #include "models.h"
@@ -8,7 +9,7 @@
 namespace art::meshes {
 
 Mesh MakeSky() {
-  constexpr float kRadius = 900, kRepeats = 2.5f;
+  constexpr float kRadius = 900, kRepeats = 1.5f;
   Mesh m;
   Material sky = Colour(1, 1, 1, 0.35f, 0);
   sky.texture = "clouds.bmp";
@@ -19,8 +20,15 @@ Mesh MakeSky() {
     profile.push_back({deg == 90 ? 0.0f : kRadius * std::cos(a), kRadius * std::sin(a)});
   }
   AddLathe(m, Brush{}.With(material).Smooth(30), profile, 28, /*inside=*/true);
+  // The picture is spread by angle from the zenith (an azimuthal projection): no pinch at the top
+  // and no streaks near the horizon, where a flat projection from above would stretch it.
   for (Polygon& p : m.polygons)
-    for (Corner& c : p.corners) c.uv = glm::vec2(c.pos.x, c.pos.z) / kRadius * kRepeats * 0.5f;
+    for (Corner& c : p.corners) {
+      const glm::vec2 across(c.pos.x, c.pos.z);
+      const float from_top = std::acos(std::clamp(c.pos.y / kRadius, -1.0f, 1.0f)) / 1.5707964f;
+      const float len = glm::length(across);
+      c.uv = len > 0 ? across / len * from_top * kRepeats : glm::vec2(0);
+    }
   m.textured = true;
   ToFileUnits(m, glm::vec3(3.6f));
   return m;

@@ -11,7 +11,7 @@ constexpr float kEndScale = 0.02f;
 
 // A bright front with a glow so it reads on sky and grass alike, and darker sides that outline it.
 std::pair<int, int> LetterPaint(Mesh& m, glm::vec3 colour) {
-  return {m.AddMaterial(Colour(colour.r, colour.g, colour.b, 0.35f, 0.5f)),
+  return {m.AddMaterial(Colour(colour.r, colour.g, colour.b, 0.12f, 0.5f)),
           m.AddMaterial(Colour(colour.r * 0.45f, colour.g * 0.45f, colour.b * 0.45f, 0.1f))};
 }
 
@@ -19,8 +19,9 @@ std::pair<int, int> LetterPaint(Mesh& m, glm::vec3 colour) {
 
 Mesh MakeTitle() {
   Mesh m;
-  const glm::vec3 colours[] = {{0.35f, 0.9f, 0.2f}, {1.0f, 0.85f, 0.1f}, {1.0f, 0.5f, 0.1f},
-                               {1.0f, 0.3f, 0.45f}, {0.3f, 0.7f, 1.0f},  {0.7f, 0.45f, 1.0f}};
+  // Strong, saturated colours keep their hue however brightly the sun lights them.
+  const glm::vec3 colours[] = {{0.25f, 0.85f, 0.05f}, {1.0f, 0.78f, 0.0f}, {1.0f, 0.42f, 0.0f},
+                               {1.0f, 0.12f, 0.4f},   {0.1f, 0.55f, 1.0f}, {0.6f, 0.25f, 1.0f}};
   std::vector<std::pair<int, int>> paints;
   for (glm::vec3 c : colours) paints.push_back(LetterPaint(m, c));
   Lettering style;
@@ -45,7 +46,7 @@ Mesh MakeTitle() {
 Mesh MakeMenuItem(const std::string& text) {
   Mesh m;
   const auto paint =
-      LetterPaint(m, text == "PLAY" ? glm::vec3(1.0f, 0.9f, 0.15f) : glm::vec3(1.0f, 0.55f, 0.2f));
+      LetterPaint(m, text == "PLAY" ? glm::vec3(1.0f, 0.85f, 0.0f) : glm::vec3(1.0f, 0.45f, 0.0f));
   Lettering style;
   style.paints = [&](int) { return paint; };
   constexpr float kHeight = 0.17f;
@@ -58,8 +59,8 @@ Mesh MakeMenuItem(const std::string& text) {
 
 Mesh MakeEndText(const std::string& text, bool won) {
   Mesh m;
-  const auto a = LetterPaint(m, won ? glm::vec3(1.0f, 0.85f, 0.1f) : glm::vec3(1.0f, 0.22f, 0.15f));
-  const auto b = LetterPaint(m, won ? glm::vec3(0.4f, 0.95f, 0.25f) : glm::vec3(1.0f, 0.55f, 0.1f));
+  const auto a = LetterPaint(m, won ? glm::vec3(1.0f, 0.8f, 0.0f) : glm::vec3(1.0f, 0.12f, 0.05f));
+  const auto b = LetterPaint(m, won ? glm::vec3(0.3f, 0.9f, 0.05f) : glm::vec3(1.0f, 0.5f, 0.0f));
   Lettering style;
   style.depth = 2.0f;
   style.paints = [&](int i) { return i % 2 == 0 ? a : b; };

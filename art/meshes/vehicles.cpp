@@ -119,7 +119,7 @@ Mesh MakeTruck() {
                  1.3f);
   AddBox(m, Brush{}.With(t.chrome), {-1.0f, 0.75f, -3.58f}, {1.0f, 1.3f, -3.48f}, 0.04f);
   AddBox(m, Brush{}.With(t.chrome), {-1.4f, 0.35f, -3.7f}, {1.4f, 0.7f, -3.45f}, 0.1f);
-  AddTube(m, Brush{}.With(t.chrome), {{1.1f, 0.8f, -1.45f}, {1.1f, 3.0f, -1.45f}}, {0.08f, 0.08f},
+  AddTube(m, Brush{}.With(t.chrome), {{1.1f, 0.8f, -1.45f}, {1.1f, 2.85f, -1.45f}}, {0.08f, 0.08f},
           8);
 
   // Cargo box with a white band all round.
