@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "tests/world/world_fixture.h"
@@ -96,6 +97,10 @@ struct ViewCase {
   rm::Vector looked_at;    // the point it turned to
   rm::Vector sky_in_goal;  // SkyFrame's place in the goal's axes
 };
+
+void PrintTo(const ViewCase& c, std::ostream* out) {
+  *out << "view " << c.view;
+}
 
 class CameraViewTest : public CameraTest, public ::testing::WithParamInterface<ViewCase> {};
 

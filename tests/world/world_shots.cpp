@@ -1,6 +1,7 @@
 // Draws the built world through the real GL device and writes screenshots (binary PPM): the menu
 // at several moments of the camera's orbit, then each camera view over the frog on its start
-// line. Usage: world_shots OUT_DIR [WIDTH HEIGHT]. Needs a display (Xvfb will do).
+// line and on the river's near bank. Usage: world_shots OUT_DIR [WIDTH HEIGHT]. Needs a display
+// (Xvfb will do).
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -86,12 +87,13 @@ class Shots {
     }
   }
 
-  // Play as the Play command starts it, the frog on its start line, seen from each view.
-  void Views() {
+  // Play as the Play command starts it, the frog at z (its start line is 21.6), seen from each
+  // view after the camera has had time to settle.
+  void Views(const std::string& name, float z) {
     pondix::Game& game = harness_.game_;
     pondix::ShowHud(game);
     game.state.GameMode = pondix::kModePlaying;
-    game.world.FrogFrame->SetPosition(nullptr, 4.5f, 0.1f, 21.6f);
+    game.world.FrogFrame->SetPosition(nullptr, 4.5f, 0.1f, z);
     game.state.FrogPos = game.world.FrogFrame->GetPosition(nullptr);
     for (int16_t view : {2, 0, 1, 3, 4}) {
       game.state.CameraView = view;
@@ -101,7 +103,7 @@ class Shots {
         pondix::CheckFish(game);
         pondix::UpdateCamera(game);
       }
-      Shoot("view_" + std::to_string(view));
+      Shoot(name + "_view_" + std::to_string(view));
     }
   }
 
@@ -127,7 +129,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     Shots shots(out, width, height);
     shots.Menu();
-    shots.Views();
+    shots.Views("start", 21.6f);
+    // On the near bank, where a drowned frog comes back: the river, its logs and the apple.
+    shots.Views("bank", -33.4f);
   } catch (const std::exception& error) {
     std::cerr << "world_shots: " << error.what() << "\n";
     return 1;
