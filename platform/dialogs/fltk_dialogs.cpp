@@ -94,8 +94,7 @@ void FltkDialogs::MessageBox(const std::string& text, const std::string& title, 
   window.end();
   // Escape or the window manager's close button close the box like OK.
   window.callback([](Fl_Widget* w, void*) { w->hide(); });
-  ok->take_focus();
-  RunModal(window, return_window_);
+  RunModal(window, *ok, return_window_);
 }
 
 std::string FltkDialogs::InputBox(const std::string& prompt, const std::string& title) {
@@ -123,8 +122,7 @@ std::string FltkDialogs::InputBox(const std::string& prompt, const std::string& 
   window.end();
   // Escape or the window manager's close button cancel.
   window.callback([](Fl_Widget* w, void*) { w->hide(); });
-  input->take_focus();
-  RunModal(window, return_window_);
+  RunModal(window, *input, return_window_);
   return answer.accepted ? std::string(input->value()) : std::string();
 }
 

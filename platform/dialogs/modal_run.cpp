@@ -7,12 +7,14 @@
 
 namespace platform {
 
-void RunModal(Fl_Window& window, unsigned long return_window) {
+void RunModal(Fl_Window& window, Fl_Widget& first, unsigned long return_window) {
   int sx = 0, sy = 0, sw = 0, sh = 0;
   Fl::screen_xywh(sx, sy, sw, sh);
   window.position(sx + (sw - window.w()) / 2, sy + (sh - window.h()) / 2);
   window.set_modal();
   window.show();
+  // Only once shown: a widget focused before would keep FLTK from treating the window as modal.
+  first.take_focus();
   TakeKeyboardFocus(window);
   while (window.shown()) Fl::wait();
   GiveKeyboardFocus(return_window);

@@ -1,0 +1,248 @@
+// The FLTK dialogs on a real X display: what they show, what they return, and the keyboard focus
+// they take and hand back.
+
+// Xlib's headers (through FLTK's) define None as a macro: everything that names None comes first.
+// clang-format off
+#include <gtest/gtest.h>
+#include "platform/dialogs/dialog_icon.h"
+#include "platform/dialogs/fltk_dialogs.h"
+#include "platform/dialogs/label_text.h"
+#include "tests/config/private_display.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+// clang-format on
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#undef None  // Xlib's macro; MessageIcon::None is meant below
+
+namespace platform {
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kDisplay =
+    ::testing::AddGlobalTestEnvironment(new config_test::PrivateDisplay);
+
+// A plain X window of another "program" that had the focus before the dialog opened.
+class OtherWindow {
+ public:
+  OtherWindow() {
+    fl_open_display();
+    window_ =
+        XCreateSimpleWindow(fl_display, DefaultRootWindow(fl_display), 10, 10, 200, 100, 0, 0, 0);
+    XMapWindow(fl_display, window_);
+    XSync(fl_display, False);
+    for (int i = 0; i < 200 && !Viewable(); ++i) Fl::wait(0.01);
+    XSetInputFocus(fl_display, window_, RevertToParent, CurrentTime);
+    XSync(fl_display, False);
+  }
+  ~OtherWindow() {
+    XDestroyWindow(fl_display, window_);
+    XSync(fl_display, False);
+  }
+  Window id() const { return window_; }
+
+ private:
+  bool Viewable() const {
+    XWindowAttributes a;
+    return XGetWindowAttributes(fl_display, window_, &a) && a.map_state == IsViewable;
+  }
+  Window window_;
+};
+
+Window FocusedWindow() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(fl_display, &focus, &revert);
+  return focus;
+}
+
+// What a test saw while the dialog was open, and how it closed it.
+struct Visit {
+  std::function<void(Fl_Window&)> act;  // looks at the open dialog and closes it
+  bool visited = false;
+  Window dialog = 0;
+  Window focus_while_open = 0;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+// Waits for the modal dialog to be up and to hold the focus (or for two seconds), then acts. A
+// dialog that never becomes modal is closed after three seconds without a visit.
+void VisitDialog(void* data) {
+  auto* visit = static_cast<Visit*>(data);
+  const auto waited = std::chrono::steady_clock::now() - visit->started;
+  Fl_Window* dialog = Fl::modal();
+  if (!dialog || !fl_xid(dialog)) {
+    if (waited < std::chrono::seconds(3)) {
+      Fl::repeat_timeout(0.02, VisitDialog, data);
+    } else if (Fl_Window* stray = Fl::first_window()) {
+      stray->hide();
+    }
+    return;
+  }
+  if (FocusedWindow() != fl_xid(dialog) && waited < std::chrono::seconds(2)) {
+    Fl::repeat_timeout(0.02, VisitDialog, data);
+    return;
+  }
+  visit->visited = true;
+  visit->dialog = fl_xid(dialog);
+  visit->focus_while_open = FocusedWindow();
+  visit->act(*dialog);
+}
+
+template <class W>
+W* FindChild(Fl_Window& window, const char* label = nullptr) {
+  for (int i = 0; i < window.children(); ++i) {
+    auto* w = dynamic_cast<W*>(window.child(i));
+    if (w && (!label || (w->label() && std::string(w->label()) == label))) return w;
+  }
+  return nullptr;
+}
+
+void Press(Fl_Window& window, const char* label) {
+  Fl_Button* button = FindChild<Fl_Button>(window, label);
+  ASSERT_NE(button, nullptr) << label;
+  button->do_callback();
+}
+
+TEST(LabelText, ShowsAtSignsLiterally) {
+  EXPECT_EQ(PlainLabelText("mail me@home"), "mail me@@home");
+  EXPECT_EQ(PlainLabelText("@@"), "@@@@");
+  EXPECT_EQ(PlainLabelText("plain"), "plain");
+}
+
+struct MessageCase {
+  const char* name;
+  MessageIcon icon;
+  bool has_picture;
+};
+void PrintTo(const MessageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MessageBoxTest : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(MessageBoxTest, ShowsTextTitleIconAndOkThenGivesTheFocusBack) {
+  OtherWindow other;
+  FltkDialogs dialogs(other.id());
+  std::string title, text;
+  const DialogIcon* icon = nullptr;
+  MessageIcon icon_kind = MessageIcon::None;
+  Visit visit;
+  visit.act = [&](Fl_Window& dialog) {
+    title = dialog.label() ? dialog.label() : "";
+    for (int i = 0; i < dialog.children(); ++i) {
+      auto* box = dynamic_cast<Fl_Box*>(dialog.child(i));
+      if (box && box->label()) text = box->label();
+    }
+    icon = FindChild<DialogIcon>(dialog);
+    if (icon) icon_kind = icon->Icon();
+    Press(dialog, "OK");
+  };
+  Fl::add_timeout(0.02, VisitDialog, &visit);
+  dialogs.MessageBox("Sorry, config file not found", "Error", GetParam().icon);
+
+  ASSERT_TRUE(visit.visited);
+  EXPECT_EQ(title, "Error");
+  EXPECT_EQ(text, "Sorry, config file not found");
+  EXPECT_EQ(icon != nullptr, GetParam().has_picture);
+  if (GetParam().has_picture) {
+    EXPECT_EQ(icon_kind, GetParam().icon);
+  }
+  EXPECT_EQ(visit.focus_while_open, visit.dialog);
+  EXPECT_EQ(FocusedWindow(), other.id());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, MessageBoxTest,
+    ::testing::Values(MessageCase{"None", MessageIcon::None, false},
+                      MessageCase{"Information", MessageIcon::Information, true},
+                      MessageCase{"Exclamation", MessageIcon::Exclamation, true},
+                      MessageCase{"Critical", MessageIcon::Critical, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct InputCase {
+  const char* name;
+  const char* typed;
+  const char* button;  // nullptr: closed by the window system
+  const char* result;
+};
+void PrintTo(const InputCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class InputBoxTest : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(InputBoxTest, ReturnsTheTextOnOkAndNothingOtherwise) {
+  OtherWindow other;
+  FltkDialogs dialogs;
+  dialogs.SetReturnWindow(other.id());
+  std::string title, initial;
+  bool input_focused = false;
+  Visit visit;
+  visit.act = [&](Fl_Window& dialog) {
+    title = dialog.label() ? dialog.label() : "";
+    Fl_Input* input = FindChild<Fl_Input>(dialog);
+    ASSERT_NE(input, nullptr);
+    initial = input->value();
+    input_focused = Fl::focus() == input;
+    input->value(GetParam().typed);
+    if (GetParam().button) {
+      Press(dialog, GetParam().button);
+    } else {
+      dialog.do_callback();
+    }
+  };
+  Fl::add_timeout(0.02, VisitDialog, &visit);
+  const std::string answer = dialogs.InputBox("Enter a code", "Pondix");
+
+  ASSERT_TRUE(visit.visited);
+  EXPECT_EQ(answer, GetParam().result);
+  EXPECT_EQ(title, "Pondix");
+  EXPECT_EQ(initial, "");
+  EXPECT_TRUE(input_focused);
+  EXPECT_EQ(visit.focus_while_open, visit.dialog);
+  EXPECT_EQ(FocusedWindow(), other.id());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, InputBoxTest,
+                         ::testing::Values(InputCase{"Ok", "frog@pond 1", "OK", "frog@pond 1"},
+                                           InputCase{"OkEmpty", "", "OK", ""},
+                                           InputCase{"Cancel", "typed", "Cancel", ""},
+                                           InputCase{"Closed", "typed", nullptr, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FltkDialogs, WithoutAReturnWindowTheFocusIsLeftAlone) {
+  FltkDialogs dialogs;
+  Visit visit;
+  visit.act = [](Fl_Window& dialog) { Press(dialog, "OK"); };
+  Fl::add_timeout(0.02, VisitDialog, &visit);
+  dialogs.MessageBox("text", "title", MessageIcon::Information);
+  EXPECT_TRUE(visit.visited);
+  EXPECT_EQ(visit.focus_while_open, visit.dialog);
+}
+
+TEST(FltkDialogs, AReturnWindowThatIsGoneIsIgnored) {
+  Window gone = 0;
+  {
+    OtherWindow other;
+    gone = other.id();
+  }
+  FltkDialogs dialogs(gone);
+  Visit visit;
+  visit.act = [](Fl_Window& dialog) { Press(dialog, "OK"); };
+  Fl::add_timeout(0.02, VisitDialog, &visit);
+  dialogs.MessageBox("text", "title", MessageIcon::None);
+  EXPECT_TRUE(visit.visited);
+  EXPECT_NE(FocusedWindow(), gone);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,386 @@
+// The settings window without showing it (tab order aside): loading, saving, the desktop check.
+#include "config/frm_config.h"
+
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "config/display_sizes.h"
+#include "config/picture_file.h"
+
+namespace {
+
+struct Shown {
+  std::string text, title;
+  platform::MessageIcon icon;
+};
+
+class RecordingDialogs : public platform::Dialogs {
+ public:
+  void MessageBox(const std::string& text, const std::string& title,
+                  platform::MessageIcon icon) override {
+    shown.push_back({text, title, icon});
+  }
+  std::string InputBox(const std::string&, const std::string&) override { return {}; }
+  std::vector<Shown> shown;
+};
+
+// Builds "A\r\nB\r\n..." from lines.
+std::string File(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+const std::string kGameDefault = File({"FALSE", "640", "480", "FALSE", "TRUE", "FALSE", "18"});
+
+// A program directory of its own per test, with the shipped pictures when the build made them.
+class ConfigWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "pondix_config_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    for (const char* name : {"skin.bmp", "monitor.bmp"}) {
+      std::filesystem::copy_file(std::filesystem::path(PONDIX_BIN_DIR) / name, dir_ / name);
+    }
+  }
+  void TearDown() override {
+    form_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  void Put(const std::string& bytes) {
+    std::ofstream(dir_ / "pondix.cfg", std::ios::binary) << bytes;
+  }
+  std::string Bytes() const {
+    std::ifstream in(dir_ / "pondix.cfg", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Opens the window on the current file; false when it refused to load.
+  bool Open() {
+    form_ = std::make_unique<frmConfig>(
+        config::ConfigEnvironment{dialogs_, dir_, [this] { return desktop_height_; }});
+    return form_->Load();
+  }
+  void Choose(int entry) {
+    form_->lstDisplay->value(entry);
+    form_->lstDisplay->do_callback();
+  }
+  void Click(Fl_Widget* button) { button->do_callback(); }
+  std::string Choice() const {
+    const char* text = form_->lstDisplay->text();
+    return text ? text : "";
+  }
+
+  std::filesystem::path dir_;
+  RecordingDialogs dialogs_;
+  int desktop_height_ = 1024;
+  std::unique_ptr<frmConfig> form_;
+};
+
+TEST_F(ConfigWindowTest, ListHoldsTheFiveSizesInOrder) {
+  Put(kGameDefault);
+  ASSERT_TRUE(Open());
+  std::vector<std::string> entries;
+  for (int i = 0; i < form_->lstDisplay->size() - 1; ++i) {
+    entries.push_back(form_->lstDisplay->menu()[i].label());
+  }
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{"320x240", "512x384", "640x480", "800x600", "1024x768"}));
+}
+
+TEST_F(ConfigWindowTest, GameDefaultFileShows640x480WithOnlyFilteringTicked) {
+  Put(kGameDefault);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Choice(), "640x480");
+  EXPECT_TRUE(form_->chkFiltering->value());
+  EXPECT_FALSE(form_->chkFS->value());
+  EXPECT_FALSE(form_->chkFlat->value());
+  EXPECT_FALSE(form_->chkMusic->value());
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(ConfigWindowTest, SavingAtOnceWritesTheSameBytesForEveryFlagAndSize) {
+  for (int flags = 0; flags < 16; ++flags) {
+    for (const config::DisplaySize& size : config::kDisplaySizes) {
+      auto flag = [flags](int bit) { return flags & (1 << bit) ? "TRUE" : "FALSE"; };
+      const std::string original = File({flag(0), std::string(size.width), std::string(size.height),
+                                         flag(1), flag(2), flag(3), "18"});
+      Put(original);
+      ASSERT_TRUE(Open());
+      EXPECT_EQ(Choice(), size.entry);
+      Click(form_->cmdSave);
+      EXPECT_EQ(Bytes(), original) << "flags " << flags << ", " << size.entry;
+    }
+  }
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(ConfigWindowTest, OnlyExactCapitalTrueTicksABox) {
+  Put(File({"true", "640", "480", "True", "TRUE ", "yes", "18"}));
+  ASSERT_TRUE(Open());
+  // The reader drops the blank after "TRUE ", so only that box is ticked.
+  EXPECT_FALSE(form_->chkFS->value());
+  EXPECT_FALSE(form_->chkMusic->value());
+  EXPECT_TRUE(form_->chkFiltering->value());
+  EXPECT_FALSE(form_->chkFlat->value());
+  Click(form_->cmdSave);
+  EXPECT_EQ(Bytes(), File({"FALSE", "640", "480", "FALSE", "TRUE", "FALSE", "18"}));
+}
+
+struct SizeCase {
+  const char* name;
+  std::vector<std::string> file;
+  const char* shown;  // the list's choice after loading
+  std::vector<std::string> saved;
+};
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SizeLinesTest : public ConfigWindowTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SizeLinesTest, ListShowsTheWidthsEntryAndSaveWritesItsLines) {
+  Put(File(GetParam().file));
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Choice(), GetParam().shown);
+  Click(form_->cmdSave);
+  EXPECT_EQ(Bytes(), File(GetParam().saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SizeLinesTest,
+    ::testing::Values(SizeCase{"WidthAloneChoosesTheEntry",
+                               {"FALSE", "1024", "600", "FALSE", "TRUE", "FALSE", "18"},
+                               "1024x768",
+                               {"FALSE", "1024", "768", "FALSE", "TRUE", "FALSE", "18"}},
+                      SizeCase{"UnknownWidthShowsNothingAndGoesBackAsRead",
+                               {"FALSE", "700", "555", "FALSE", "TRUE", "FALSE", "25ms"},
+                               "",
+                               {"FALSE", "700", "555", "FALSE", "TRUE", "FALSE", "25ms"}},
+                      SizeCase{"EighthLineIsDropped",
+                               {"TRUE", "800", "600", "TRUE", "FALSE", "TRUE", "40", "extra"},
+                               "800x600",
+                               {"TRUE", "800", "600", "TRUE", "FALSE", "TRUE", "40"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigWindowTest, ChoicesAndTicksAreSavedAndTheWindowStaysOpen) {
+  Put(kGameDefault);
+  ASSERT_TRUE(Open());
+  Choose(3);  // 800x600
+  form_->chkFS->value(1);
+  form_->chkFiltering->value(0);
+  form_->chkMusic->value(1);
+  Click(form_->cmdSave);
+  EXPECT_EQ(Bytes(), File({"TRUE", "800", "600", "TRUE", "FALSE", "FALSE", "18"}));
+  form_->chkFlat->value(1);
+  Click(form_->cmdSave);
+  EXPECT_EQ(Bytes(), File({"TRUE", "800", "600", "TRUE", "FALSE", "TRUE", "18"}));
+  EXPECT_FALSE(form_->Failed());
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(ConfigWindowTest, QuitAndCloseButtonLeaveTheFileAlone) {
+  for (Fl_Widget* (*button)(frmConfig&) : {+[](frmConfig& f) -> Fl_Widget* { return f.cmdQuit; },
+                                           +[](frmConfig& f) -> Fl_Widget* { return f.cmdExit; }}) {
+    Put(kGameDefault);
+    ASSERT_TRUE(Open());
+    Choose(4);
+    form_->chkFlat->value(1);
+    Click(button(*form_));
+    EXPECT_EQ(Bytes(), kGameDefault);
+    EXPECT_FALSE(form_->Failed());
+  }
+}
+
+struct BadFileCase {
+  const char* name;
+  const char* bytes;  // nullptr: no file at all
+};
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnreadableFileTest : public ConfigWindowTest,
+                           public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(UnreadableFileTest, SaysSoAndRefusesToOpen) {
+  if (GetParam().bytes) Put(GetParam().bytes);
+  EXPECT_FALSE(Open());
+  EXPECT_TRUE(form_->Failed());
+  EXPECT_FALSE(form_->shown());
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, "Sorry, config file not found");
+  EXPECT_EQ(dialogs_.shown[0].title, "Error");
+  // The settings program never creates or changes the file.
+  if (GetParam().bytes) {
+    EXPECT_EQ(Bytes(), GetParam().bytes);
+  } else {
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "pondix.cfg"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFileTest,
+    ::testing::Values(BadFileCase{"Missing", nullptr},
+                      BadFileCase{"SixLines", "FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n"},
+                      BadFileCase{"Empty", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigWindowTest, FailedSaveSaysSoAndEndsKeepingNoHalfFile) {
+  Put(kGameDefault);
+  ASSERT_TRUE(Open());
+  // The program directory disappears under the window: the file can no longer be written.
+  std::filesystem::remove_all(dir_);
+  form_->chkMusic->value(1);
+  Click(form_->cmdSave);
+  EXPECT_TRUE(form_->Failed());
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].text, "Sorry, config file not found");
+  EXPECT_EQ(dialogs_.shown[0].title, "Error");
+  EXPECT_FALSE(std::filesystem::exists(dir_));
+}
+
+struct DesktopCase {
+  int entry;
+  int desktop_height;
+  bool fullscreen;
+  bool warns;
+};
+void PrintTo(const DesktopCase& c, std::ostream* os) {
+  *os << config::kDisplaySizes[c.entry].entry << " on " << c.desktop_height
+      << (c.fullscreen ? " full screen" : " windowed");
+}
+
+class DesktopCheckTest : public ConfigWindowTest,
+                         public ::testing::WithParamInterface<DesktopCase> {};
+
+TEST_P(DesktopCheckTest, WarnsOnlyAboutAWindowTallerThanTheDesktop) {
+  const DesktopCase& c = GetParam();
+  Put(kGameDefault);
+  ASSERT_TRUE(Open());
+  desktop_height_ = c.desktop_height;
+  form_->chkFS->value(c.fullscreen);
+  Choose(c.entry);
+  if (c.warns) {
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text, config::kDesktopWarning);
+    EXPECT_EQ(dialogs_.shown[0].title, "Config");
+    EXPECT_EQ(dialogs_.shown[0].icon, platform::MessageIcon::Critical);
+  } else {
+    EXPECT_TRUE(dialogs_.shown.empty());
+  }
+  // The choice stays and can be saved either way.
+  EXPECT_EQ(Choice(), config::kDisplaySizes[c.entry].entry);
+  Click(form_->cmdSave);
+  EXPECT_NE(Bytes().find(std::string(config::kDisplaySizes[c.entry].height) + "\r\n"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DesktopCheckTest,
+    ::testing::Values(DesktopCase{4, 768, false, false}, DesktopCase{4, 600, false, true},
+                      DesktopCase{4, 600, true, false}, DesktopCase{3, 600, false, false},
+                      DesktopCase{3, 599, false, true}, DesktopCase{0, 200, false, true},
+                      DesktopCase{2, 768, false, false}));
+
+TEST_F(ConfigWindowTest, TickingFullscreenAfterwardsDoesNotCheckAgain) {
+  Put(kGameDefault);
+  ASSERT_TRUE(Open());
+  desktop_height_ = 600;
+  Choose(4);
+  form_->chkFS->value(1);
+  form_->chkFS->do_callback();
+  form_->chkFS->value(0);
+  form_->chkFS->do_callback();
+  EXPECT_EQ(dialogs_.shown.size(), 1u);
+}
+
+TEST_F(ConfigWindowTest, TakesTheSkinsSizeAndOutlineAndEveryControlLiesInsideIt) {
+  Put(kGameDefault);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(form_->w(), 280);
+  EXPECT_EQ(form_->h(), 180);
+  EXPECT_EQ(form_->Outline().size(), 192u);
+  auto inside = [&](int x, int y) {
+    for (const config::RegionRect& r : form_->Outline()) {
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    }
+    return false;
+  };
+  for (Fl_Widget* control : std::initializer_list<Fl_Widget*>{
+           form_->lstDisplay, form_->cmdExit, form_->picPreview, form_->chkMusic, form_->Frame2,
+           form_->cmdQuit, form_->cmdSave, form_->imgIcon, form_->lblTitle}) {
+    int cut = 0;
+    for (int y = control->y(); y < control->y() + control->h(); ++y) {
+      for (int x = control->x(); x < control->x() + control->w(); ++x) cut += !inside(x, y);
+    }
+    EXPECT_EQ(cut, 0) << control->label();
+  }
+}
+
+TEST_F(ConfigWindowTest, ControlsSitInFrontOfTheOnesListedAfterThem) {
+  Put(kGameDefault);
+  ASSERT_TRUE(Open());
+  frmConfig& f = *form_;
+  // Front to back within each container; FLTK draws and hit-tests later children on top.
+  const std::vector<std::vector<Fl_Widget*>> stacks = {
+      {f.lstDisplay, f.cmdExit, f.picPreview, f.chkMusic, f.Frame2, f.cmdQuit, f.cmdSave,
+       f.picMainSkin},
+      {f.chkFlat, f.chkFiltering, f.chkFS, f.Line3},
+      {f.imgIcon, f.lblTitle},
+      {f.picDisplay}};
+  const std::vector<Fl_Group*> containers = {&f, f.Frame2, f.picMainSkin, f.picPreview};
+  for (std::size_t s = 0; s < stacks.size(); ++s) {
+    for (std::size_t i = 0; i + 1 < stacks[s].size(); ++i) {
+      EXPECT_GT(containers[s]->find(stacks[s][i]), containers[s]->find(stacks[s][i + 1]))
+          << "stack " << s << " position " << i;
+    }
+    for (Fl_Widget* w : stacks[s]) EXPECT_EQ(w->parent(), containers[s]);
+  }
+}
+
+TEST_F(ConfigWindowTest, TabMovesTheFocusInTheGivenOrder) {
+  Put(kGameDefault);
+  ASSERT_TRUE(Open());
+  form_->ShowCentred();
+  for (int i = 0; i < 20 && !form_->visible(); ++i) Fl::wait(0.05);
+  frmConfig& f = *form_;
+  const std::vector<Fl_Widget*> order = {f.cmdSave,      f.cmdQuit,    f.chkFS,
+                                         f.chkFiltering, f.chkFlat,    f.chkMusic,
+                                         f.cmdExit,      f.lstDisplay, f.cmdSave};
+  ASSERT_TRUE(f.cmdSave->take_focus());
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    Fl::e_keysym = FL_Tab;
+    Fl::e_state = 0;
+    Fl::handle(FL_KEYBOARD, &f);
+    EXPECT_EQ(Fl::focus(), order[i]) << "after tab " << i;
+  }
+  f.hide();
+}
+
+TEST_F(ConfigWindowTest, MissingPicturesLeaveAPlainWindowThatStillWorks) {
+  std::filesystem::remove(dir_ / "skin.bmp");
+  std::filesystem::remove(dir_ / "monitor.bmp");
+  Put(kGameDefault);
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(form_->Outline().empty());
+  EXPECT_EQ(form_->w(), 280);
+  EXPECT_EQ(form_->picPreview->Picture(), nullptr);
+  EXPECT_EQ(form_->picDisplay->Picture(), nullptr);
+  Click(form_->cmdSave);
+  EXPECT_EQ(Bytes(), kGameDefault);
+}
+
+}  // namespace
