@@ -9,18 +9,10 @@ namespace rm {
 
 namespace {
 
-// Lighting happens per vertex in world axes. Flat shading lights each corner with the face's
-// normal and takes the provoking corner's result for the whole face.
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec3 a_face_normal;
-layout(location = 3) in vec2 a_uv;
-layout(location = 4) in vec4 a_color;
-
-uniform mat4 u_view_projection;
-uniform mat4 u_model;
-uniform mat3 u_model_axes;
+// Lighting in world axes: ambient, directional lights (Lambert) and a Blinn-Phong highlight.
+// Gouraud shading lights the vertices; flat shading lights each fragment with its face's normal,
+// taken from the slope of the world position across the face.
+constexpr const char* kLighting = R"(
 uniform vec3 u_eye;
 uniform vec3 u_ambient;
 uniform int u_light_count;
@@ -32,51 +24,60 @@ uniform vec3 u_emissive;
 uniform bool u_lighting;
 uniform bool u_flat;
 
+vec4 Light(vec4 base, vec3 n, vec3 world, out vec3 highlight) {
+  vec3 to_eye = normalize(u_eye - world);
+  vec3 diffuse = u_ambient;
+  highlight = vec3(0.0);
+  for (int i = 0; i < u_light_count; ++i) {
+    vec3 to_light = -u_light_direction[i];
+    float lambert = dot(n, to_light);
+    if (lambert > 0.0) {
+      diffuse += u_light_color[i] * lambert;
+      if (u_power > 0.0) {
+        highlight += u_light_color[i] * pow(max(dot(n, normalize(to_light + to_eye)), 0.0), u_power);
+      }
+    }
+  }
+  highlight = clamp(highlight * u_specular, 0.0, 1.0);
+  return vec4(clamp(base.rgb * diffuse + u_emissive, 0.0, 1.0), base.a);
+}
+)";
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+
+uniform mat4 u_view_projection;
+uniform mat4 u_model;
+uniform mat3 u_model_axes;
+
 out vec4 v_color;
-flat out vec4 v_flat_color;
 out vec3 v_highlight;
-flat out vec3 v_flat_highlight;
+out vec3 v_world;
 out vec2 v_uv;
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   gl_Position = u_view_projection * world;
+  v_world = world.xyz;
   v_uv = a_uv;
-  vec4 color = a_color;
-  vec3 highlight = vec3(0.0);
-  if (u_lighting) {
-    vec3 n = normalize(u_model_axes * (u_flat ? a_face_normal : a_normal));
-    vec3 to_eye = normalize(u_eye - world.xyz);
-    vec3 diffuse = u_ambient;
-    for (int i = 0; i < u_light_count; ++i) {
-      vec3 to_light = -u_light_direction[i];
-      float lambert = dot(n, to_light);
-      if (lambert > 0.0) {
-        diffuse += u_light_color[i] * lambert;
-        if (u_power > 0.0) {
-          float facing = max(dot(n, normalize(to_light + to_eye)), 0.0);
-          highlight += u_light_color[i] * pow(facing, u_power);
-        }
-      }
-    }
-    color.rgb = clamp(a_color.rgb * diffuse + u_emissive, 0.0, 1.0);
-    highlight = clamp(highlight * u_specular, 0.0, 1.0);
+  v_highlight = vec3(0.0);
+  if (u_lighting && !u_flat) {
+    v_color = Light(a_color, normalize(u_model_axes * a_normal), world.xyz, v_highlight);
+  } else {
+    v_color = a_color;
   }
-  v_color = color;
-  v_flat_color = color;
-  v_highlight = highlight;
-  v_flat_highlight = highlight;
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec4 v_color;
-flat in vec4 v_flat_color;
 in vec3 v_highlight;
-flat in vec3 v_flat_highlight;
+in vec3 v_world;
 in vec2 v_uv;
 
-uniform bool u_flat;
 uniform bool u_textured;
 uniform sampler2D u_texture;
 uniform bool u_dither;
@@ -88,9 +89,15 @@ const float kBayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
                                    3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
 
 void main() {
-  vec4 color = u_flat ? v_flat_color : v_color;
+  vec4 color = v_color;
+  vec3 highlight = v_highlight;
+  if (u_lighting && u_flat) {
+    vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
+    if (dot(n, u_eye - v_world) < 0.0) n = -n;  // only front faces are drawn
+    color = Light(v_color, n, v_world, highlight);
+  }
   if (u_textured) color *= texture(u_texture, v_uv);
-  color.rgb += u_flat ? v_flat_highlight : v_highlight;
+  color.rgb += highlight;
   if (u_dither) {
     ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
     color.rgb += (kBayer[cell.y * 4 + cell.x] + 0.5) / 16.0 / 255.0 - 0.5 / 255.0;
@@ -99,10 +106,14 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& source, const char* what) {
+// The shaders' common first lines: the GLSL version and the number of directional lights.
+constexpr const char* kPrelude = "#version 330 core\n#define MAX_LIGHTS 8\n";
+static_assert(kMaxDirectionalLights == 8, "kPrelude names the number of lights");
+
+GLuint Compile(GLenum type, const char* source, const char* what) {
   const GLuint shader = glCreateShader(type);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
+  const char* texts[] = {kPrelude, kLighting, source};
+  glShaderSource(shader, 3, texts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -118,11 +129,7 @@ GLuint Compile(GLenum type, const std::string& source, const char* what) {
 }  // namespace
 
 GlProgram::GlProgram() {
-  std::string vertex = kVertexShader;
-  const std::string marker = "MAX_LIGHTS";
-  vertex.replace(vertex.find(marker), marker.size(), std::to_string(kMaxDirectionalLights));
-  vertex.replace(vertex.find(marker), marker.size(), std::to_string(kMaxDirectionalLights));
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, "vertex");
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
   GLuint fs = 0;
   try {
     fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment");

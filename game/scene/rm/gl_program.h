@@ -4,8 +4,8 @@
 
 namespace rm {
 
-// The one shader pair: per-vertex lighting (ambient, directional lights, specular), Gouraud or
-// flat, optional texture, optional ordered dither.
+// The one shader pair: lighting (ambient, directional lights, specular), Gouraud or flat,
+// optional texture, optional ordered dither.
 class GlProgram {
  public:
   // Compiles and links; throws rm::Error with the GL log on failure.
@@ -31,10 +31,9 @@ class GlProgram {
 
 // Vertex layout of the mesh buffers: attribute locations and float offsets.
 struct GlVertexLayout {
-  static constexpr GLuint kPosition = 0, kNormal = 1, kFaceNormal = 2, kUv = 3, kColor = 4;
-  static constexpr int kFloats = 15;
-  static constexpr int kPositionOffset = 0, kNormalOffset = 3, kFaceNormalOffset = 6, kUvOffset = 9,
-                       kColorOffset = 11;
+  static constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
+  static constexpr int kFloats = 12;
+  static constexpr int kPositionOffset = 0, kNormalOffset = 3, kUvOffset = 6, kColorOffset = 8;
 };
 
 }  // namespace rm

@@ -4,7 +4,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "game/scene/rm/error.h"
 
@@ -73,6 +75,7 @@ GlRenderer::~GlRenderer() {
   for (auto& [key, buffers] : meshes_) {
     glDeleteVertexArrays(1, &buffers.vao);
     glDeleteBuffers(1, &buffers.vbo);
+    glDeleteBuffers(1, &buffers.ebo);
   }
   for (auto& [key, texture] : textures_) glDeleteTextures(1, &texture.id);
   glDeleteSamplers(1, &nearest_sampler_);
@@ -103,8 +106,10 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(const std::shared_ptr<MeshBuilder>&
   if (buffers.vao == 0) {
     glGenVertexArrays(1, &buffers.vao);
     glGenBuffers(1, &buffers.vbo);
+    glGenBuffers(1, &buffers.ebo);
     glBindVertexArray(buffers.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.ebo);
     using L = GlVertexLayout;
     const GLsizei stride = L::kFloats * sizeof(float);
     auto attribute = [stride](GLuint location, GLint size, int offset) {
@@ -114,64 +119,99 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(const std::shared_ptr<MeshBuilder>&
     };
     attribute(L::kPosition, 3, L::kPositionOffset);
     attribute(L::kNormal, 3, L::kNormalOffset);
-    attribute(L::kFaceNormal, 3, L::kFaceNormalOffset);
     attribute(L::kUv, 2, L::kUvOffset);
     attribute(L::kColor, 4, L::kColorOffset);
   }
   if (buffers.version != mesh->GeometryVersion()) {
+    glBindVertexArray(buffers.vao);
     Fill(buffers, *mesh);
     ++stats_->buffer_fills;
   }
   return buffers;
 }
 
-// Writes every face's three corners, grouped by material, each with its vertex normal, the face
-// normal (for flat shading), texture coordinates and colour.
+namespace {
+
+// Replaces a buffer's content, growing it only when the new content does not fit.
+void Upload(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr& capacity) {
+  if (bytes > capacity) {
+    glBufferData(target, bytes, data, GL_STATIC_DRAW);
+    capacity = bytes;
+  } else if (bytes > 0) {
+    glBufferSubData(target, 0, bytes, data);
+  }
+}
+
+}  // namespace
+
+// Writes the vertices (position, normal, texture coordinates, colour) once and the faces as
+// indices grouped by material. A vertex shared by faces of materials with different colours is
+// written once per colour.
 void GlRenderer::Fill(MeshBuffers& buffers, const MeshBuilder& mesh) {
   const MeshData& data = mesh.Data();
-  staging_.clear();
-  buffers.ranges.assign(data.groups.size(), Range{});
+  constexpr std::uint32_t kUnused = ~0u;
+  std::vector<std::uint32_t> owner(data.vertices.size(), kUnused);  // group giving the colour
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> copies;  // (vertex, group)
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> extra;               // (vertex, group)
   std::vector<GLsizei> counts(data.groups.size(), 0);
-  for (const MeshFace& face : data.faces) counts[face.group] += 3;
-  GLint first = 0;
+  auto colour_of = [&data](std::uint32_t vertex, std::uint32_t group) {
+    return data.vertex_colors.empty() ? data.groups[group].diffuse : data.vertex_colors[vertex];
+  };
+  for (const MeshFace& face : data.faces) {
+    counts[face.group] += 3;
+    for (std::uint32_t index : face.v) {
+      if (owner[index] == kUnused) owner[index] = face.group;
+      if (owner[index] != face.group &&
+          !(colour_of(index, owner[index]) == colour_of(index, face.group))) {
+        const auto key = std::pair(index, face.group);
+        if (!copies.contains(key)) {
+          copies.emplace(key, static_cast<std::uint32_t>(data.vertices.size() + extra.size()));
+          extra.push_back(key);
+        }
+      }
+    }
+  }
+  staging_.clear();
+  auto put = [this, &data](std::uint32_t index, const Color& color) {
+    const MeshVertex& v = data.vertices[index];
+    const float values[GlVertexLayout::kFloats] = {
+        v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+        v.u,          v.v,          color.r,      color.g,    color.b,    color.a};
+    staging_.insert(staging_.end(), std::begin(values), std::end(values));
+  };
+  for (std::uint32_t i = 0; i < data.vertices.size(); ++i) {
+    put(i, colour_of(i, owner[i] == kUnused ? 0 : owner[i]));
+  }
+  for (const auto& [index, group] : extra) put(index, colour_of(index, group));
+
+  buffers.ranges.assign(data.groups.size(), Range{});
+  std::size_t first = 0;
   for (std::size_t g = 0; g < data.groups.size(); ++g) {
     buffers.ranges[g].first = first;
     buffers.ranges[g].count = counts[g];
     buffers.ranges[g].blended = data.groups[g].diffuse.a < 1.0f;
-    first += counts[g];
+    first += static_cast<std::size_t>(counts[g]);
   }
-  staging_.resize(static_cast<std::size_t>(first) * GlVertexLayout::kFloats);
-  std::vector<GLint> next(data.groups.size());
+  staging_indices_.resize(first);
+  std::vector<std::size_t> next(data.groups.size());
   for (std::size_t g = 0; g < data.groups.size(); ++g) next[g] = buffers.ranges[g].first;
   for (const MeshFace& face : data.faces) {
-    const Vector& a = data.vertices[face.v[0]].position;
-    const Vector& b = data.vertices[face.v[1]].position;
-    const Vector& c = data.vertices[face.v[2]].position;
-    glm::vec3 face_normal = glm::cross(glm::vec3(b.x - a.x, b.y - a.y, b.z - a.z),
-                                       glm::vec3(c.x - a.x, c.y - a.y, c.z - a.z));
-    if (glm::length(face_normal) > 0) face_normal = glm::normalize(face_normal);
     for (std::uint32_t index : face.v) {
-      const MeshVertex& v = data.vertices[index];
-      const Color color =
-          data.vertex_colors.empty() ? data.groups[face.group].diffuse : data.vertex_colors[index];
-      if (color.a < 1.0f) buffers.ranges[face.group].blended = true;
-      float* out =
-          staging_.data() + static_cast<std::size_t>(next[face.group]++) * GlVertexLayout::kFloats;
-      const float values[GlVertexLayout::kFloats] = {
-          v.position.x, v.position.y,  v.position.z,  v.normal.x,    v.normal.y,
-          v.normal.z,   face_normal.x, face_normal.y, face_normal.z, v.u,
-          v.v,          color.r,       color.g,       color.b,       color.a};
-      std::copy(std::begin(values), std::end(values), out);
+      std::uint32_t drawn = index;
+      if (owner[index] != face.group) {
+        const auto copy = copies.find(std::pair(index, face.group));
+        if (copy != copies.end()) drawn = copy->second;
+      }
+      if (colour_of(index, face.group).a < 1.0f) buffers.ranges[face.group].blended = true;
+      staging_indices_[next[face.group]++] = drawn;
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
-  const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(float));
-  if (bytes > buffers.capacity) {
-    glBufferData(GL_ARRAY_BUFFER, bytes, staging_.data(), GL_STATIC_DRAW);
-    buffers.capacity = bytes;
-  } else if (bytes > 0) {
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
-  }
+  Upload(GL_ARRAY_BUFFER, staging_.data(), static_cast<GLsizeiptr>(staging_.size() * sizeof(float)),
+         buffers.vertex_capacity);
+  Upload(GL_ELEMENT_ARRAY_BUFFER, staging_indices_.data(),
+         static_cast<GLsizeiptr>(staging_indices_.size() * sizeof(std::uint32_t)),
+         buffers.index_capacity);
   buffers.version = mesh.GeometryVersion();
 }
 
@@ -236,7 +276,8 @@ void GlRenderer::DrawGroup(const MeshBuilder& mesh, const MeshBuffers& buffers, 
     const bool smooth = settings.texture_quality == 1 || texture->Smoothing();
     glBindSampler(0, smooth ? linear_sampler_ : nearest_sampler_);
   }
-  glDrawArrays(GL_TRIANGLES, range.first, range.count);
+  glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
   stats.faces_drawn += range.count / 3;
 }
 
@@ -314,6 +355,7 @@ void GlRenderer::SweepReleased() {
     if (!entry.second.owner.expired()) return false;
     glDeleteVertexArrays(1, &entry.second.vao);
     glDeleteBuffers(1, &entry.second.vbo);
+    glDeleteBuffers(1, &entry.second.ebo);
     return true;
   });
   std::erase_if(textures_, [](auto& entry) {

@@ -30,7 +30,7 @@ class GlRenderer : public Renderer {
 
  private:
   struct Range {
-    GLint first = 0;
+    std::size_t first = 0;  // offset into the index buffer, in indices
     GLsizei count = 0;
     bool blended = false;
   };
@@ -39,7 +39,9 @@ class GlRenderer : public Renderer {
     std::uint64_t version = 0;
     GLuint vao = 0;
     GLuint vbo = 0;
-    GLsizeiptr capacity = 0;
+    GLuint ebo = 0;
+    GLsizeiptr vertex_capacity = 0;
+    GLsizeiptr index_capacity = 0;
     std::vector<Range> ranges;  // one per group
   };
   struct TextureObject {
@@ -68,6 +70,7 @@ class GlRenderer : public Renderer {
   std::unordered_map<const MeshBuilder*, MeshBuffers> meshes_;
   std::unordered_map<const Texture*, TextureObject> textures_;
   std::vector<float> staging_;
+  std::vector<std::uint32_t> staging_indices_;
   std::vector<BlendedDraw> blended_;
   std::uint64_t frames_ = 0;
   RenderStats* stats_ = nullptr;  // the device's, during Render

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the frame-render benchmark in an optimised build and runs it (under Xvfb when there is
+# no display). Usage: bench/run_render.sh [frames per size]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-bench
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDIX_TESTS=OFF >/dev/null
+cmake --build "$build" --parallel 2 --target pondix_bench_render >/dev/null
+bench=$build/bench/pondix_bench_render
+if [ -n "${DISPLAY:-}" ]; then
+  "$bench" "$@"
+else
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" "$@"
+fi
