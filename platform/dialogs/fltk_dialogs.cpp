@@ -48,8 +48,12 @@ TextSize MeasureText(const std::string& text, int limit) {
   return size;
 }
 
-Fl_Box* AddText(const std::string& text, int x, int y, int w, int h) {
-  auto* box = new Fl_Box(x, y, w, h);
+// FLTK insets a left-aligned label by this much on each side.
+constexpr int kLabelInset = 3;
+
+// A label box around text of the measured size.
+Fl_Box* AddText(const std::string& text, int x, int y, const TextSize& size) {
+  auto* box = new Fl_Box(x - kLabelInset, y, size.w + 2 * kLabelInset + 1, size.h);
   box->copy_label(text.c_str());
   box->labelfont(kFont);
   box->labelsize(kFontSize);
@@ -87,7 +91,7 @@ void FltkDialogs::MessageBox(const std::string& text, const std::string& title, 
   Fl_Window window(width, height);
   window.copy_label(title.c_str());
   if (has_icon) new DialogIcon(kMargin, kMargin, kIconSize, icon);
-  AddText(label, text_x, kMargin + std::max(0, (body_h - size.h) / 2), size.w + 4, size.h);
+  AddText(label, text_x, kMargin + std::max(0, (body_h - size.h) / 2), size);
   auto* ok = new Fl_Return_Button((width - kButtonWidth) / 2, height - kMargin - kButtonHeight,
                                   kButtonWidth, kButtonHeight, "OK");
   ok->callback(HideWindow);
@@ -110,7 +114,7 @@ std::string FltkDialogs::InputBox(const std::string& prompt, const std::string& 
   InputAnswer answer;
   Fl_Window window(width, height);
   window.copy_label(title.c_str());
-  AddText(label, kMargin, kMargin, prompt_w, size.h);
+  AddText(label, kMargin, kMargin, size);
   auto* ok = new Fl_Return_Button(buttons_x, kMargin, kButtonWidth, kButtonHeight, "OK");
   ok->callback(AcceptInput, &answer);
   auto* cancel =

@@ -14,6 +14,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 // clang-format on
 
@@ -122,6 +123,7 @@ struct MessageCase {
   const char* name;
   MessageIcon icon;
   bool has_picture;
+  const char* text;
 };
 void PrintTo(const MessageCase& c, std::ostream* os) {
   *os << c.name;
@@ -135,23 +137,34 @@ TEST_P(MessageBoxTest, ShowsTextTitleIconAndOkThenGivesTheFocusBack) {
   std::string title, text;
   const DialogIcon* icon = nullptr;
   MessageIcon icon_kind = MessageIcon::None;
+  bool text_fits = false;
   Visit visit;
   visit.act = [&](Fl_Window& dialog) {
     title = dialog.label() ? dialog.label() : "";
+    const Fl_Button* ok = FindChild<Fl_Button>(dialog, "OK");
     for (int i = 0; i < dialog.children(); ++i) {
       auto* box = dynamic_cast<Fl_Box*>(dialog.child(i));
-      if (box && box->label()) text = box->label();
+      if (!box || !box->label()) continue;
+      text = box->label();
+      // The text, wrapped as FLTK draws it inside the box (3 pixels in from each side), ends
+      // inside the box and above the button.
+      int w = box->w() - 6, h = 0;
+      fl_font(box->labelfont(), box->labelsize());
+      fl_measure(box->label(), w, h);
+      text_fits = ok && h <= box->h() && box->y() + box->h() <= ok->y() &&
+                  box->x() + box->w() <= dialog.w();
     }
     icon = FindChild<DialogIcon>(dialog);
     if (icon) icon_kind = icon->Icon();
     Press(dialog, "OK");
   };
   Fl::add_timeout(0.02, VisitDialog, &visit);
-  dialogs.MessageBox("Sorry, config file not found", "Error", GetParam().icon);
+  dialogs.MessageBox(GetParam().text, "Error", GetParam().icon);
 
   ASSERT_TRUE(visit.visited);
   EXPECT_EQ(title, "Error");
-  EXPECT_EQ(text, "Sorry, config file not found");
+  EXPECT_EQ(text, GetParam().text);
+  EXPECT_TRUE(text_fits);
   EXPECT_EQ(icon != nullptr, GetParam().has_picture);
   if (GetParam().has_picture) {
     EXPECT_EQ(icon_kind, GetParam().icon);
@@ -162,10 +175,13 @@ TEST_P(MessageBoxTest, ShowsTextTitleIconAndOkThenGivesTheFocusBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Icons, MessageBoxTest,
-    ::testing::Values(MessageCase{"None", MessageIcon::None, false},
-                      MessageCase{"Information", MessageIcon::Information, true},
-                      MessageCase{"Exclamation", MessageIcon::Exclamation, true},
-                      MessageCase{"Critical", MessageIcon::Critical, true}),
+    ::testing::Values(
+        MessageCase{"None", MessageIcon::None, false, "Sorry, config file not found"},
+        MessageCase{"Information", MessageIcon::Information, true, "Short"},
+        MessageCase{"Exclamation", MessageIcon::Exclamation, true, "Sorry, config file not found"},
+        MessageCase{"CriticalLong", MessageIcon::Critical, true,
+                    "You chose a display size that, when windowed, will be bigger than your "
+                    "desktop. Either select a lower resolution or switch to full screen."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct InputCase {
