@@ -14,10 +14,10 @@ constexpr int kMargin = 3;
 constexpr int kLeft = kMargin, kTop = kMargin;                                 // first panel pixel
 constexpr int kRight = kWidth - kMargin - 1, kBottom = kHeight - kMargin - 1;  // last panel pixel
 constexpr int kCornerRadius = 12;
-constexpr int kStripBottom = 22;  // last row of the title strip
-constexpr int kLineRow = 23;      // the dark line under it
-// The gap between the title strip and the close button's tab.
-constexpr int kGapLeft = 244, kGapRight = 250, kGapBottom = 20;
+constexpr int kStripBottom = 20;  // last row of the title strip
+constexpr int kLineRow = 21;      // the dark line under it
+// The gap between the title strip and the close button's tab, down to the dark line.
+constexpr int kGapLeft = 245, kGapRight = 249, kGapBottom = kStripBottom;
 
 bool InCircle(int x, int y, double cx, double cy, double r) {
   const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
@@ -34,12 +34,8 @@ bool InPanel(int x, int y) {
   return true;
 }
 
-// The gap reaches down from the top edge and ends in a round bottom.
 bool InGap(int x, int y) {
-  if (x < kGapLeft || x > kGapRight || y > kGapBottom) return false;
-  const double half = (kGapRight - kGapLeft + 1) / 2.0;
-  const double cx = kGapLeft + half, cy = kGapBottom - 2.5;
-  return y + 0.5 <= cy || InCircle(x, y, cx, cy, half);
+  return x >= kGapLeft && x <= kGapRight && y <= kGapBottom;
 }
 
 Rgb Lerp(Rgb a, Rgb b, double t) {
