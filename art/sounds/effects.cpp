@@ -112,7 +112,7 @@ Samples Splash() {
 Samples Splat() {
   Rng rng(0x5B1A7ULL);
   Samples s(std::size_t(SampleCount(0.38)));
-  // A dull thump and a wet, sticky squish whose resonance slides down.
+  // A dull thump and a wet, crackling squish.
   Biquad wet = Biquad::Lowpass(1600);
   float thump_phase = 0;
   float gate = 1;
