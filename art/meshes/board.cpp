@@ -8,7 +8,7 @@ namespace art::meshes {
 Mesh MakeCredits() {
   constexpr float kScale = 0.4f;
   // Camera units, relative to the frame the game hangs the board on.
-  constexpr float kWidth = 0.96f, kHeight = 0.48f, kCentreY = 1.1f, kBorder = 0.035f;
+  constexpr float kWidth = 0.9f, kHeight = 0.45f, kCentreY = 1.13f, kBorder = 0.035f;
   Mesh m;
   Material picture = Colour(1, 1, 1, 0.3f, 0.1f);
   picture.texture = "credits.bmp";

@@ -96,9 +96,9 @@ void AddLegs(Mesh& m, const Brush& side, const Pose& p, const glm::mat4& torso, 
   AddEllipsoid(m, skin, p.ankle, glm::vec3(0.045f), 8, 5);
   AddFoot(m, side, p.ankle, p.toe, 0.22f, c.foot);
   // Front leg.
-  AddTube(m, skin, {shoulder, p.elbow, p.hand + glm::vec3(0, 0.03f, 0)}, {0.06f, 0.045f, 0.035f},
+  AddTube(m, skin, {shoulder, p.elbow, p.hand + glm::vec3(0, 0.03f, 0)}, {0.075f, 0.055f, 0.045f},
           8);
-  AddEllipsoid(m, skin, p.elbow, glm::vec3(0.045f), 8, 5);
+  AddEllipsoid(m, skin, p.elbow, glm::vec3(0.055f), 8, 5);
   const glm::vec3 hand = p.hand + glm::vec3(0, 0.02f, 0);
   const glm::vec3 ahead =
       glm::normalize(glm::vec3(p.hand.x - shoulder.x, 0, p.hand.z - shoulder.z) +

@@ -5,9 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <stdexcept>
-#include <tuple>
 
 namespace art::meshes {
 
@@ -83,7 +82,7 @@ float CornerAngle(const Polygon& p, std::size_t i) {
   return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f));
 }
 
-using WeldKey = std::tuple<int, std::int64_t, std::int64_t, std::int64_t>;
+using WeldKey = std::array<std::int64_t, 4>;
 
 WeldKey Weld(int group, glm::vec3 p) {
   constexpr double grid = 1e4;
@@ -91,6 +90,16 @@ WeldKey Weld(int group, glm::vec3 p) {
 }
 
 using VertexKey = std::array<std::uint32_t, 8>;
+
+// Order-free lookups: the output order comes from the polygons, not from the tables.
+struct HashWords {
+  template <typename Array>
+  std::size_t operator()(const Array& a) const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (auto w : a) h = (h ^ std::uint64_t(w)) * 1099511628211ull;
+    return std::size_t(h ^ (h >> 29));
+  }
+};
 
 VertexKey KeyOf(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
   return {std::bit_cast<std::uint32_t>(p.x),  std::bit_cast<std::uint32_t>(p.y),
@@ -111,7 +120,8 @@ IndexedMesh Compile(const Mesh& mesh) {
     std::size_t polygon;
     float weight;
   };
-  std::map<WeldKey, std::vector<Use>> welds;
+  std::unordered_map<WeldKey, std::vector<Use>, HashWords> welds;
+  welds.reserve(mesh.polygons.size() * 2);
   for (std::size_t i = 0; i < mesh.polygons.size(); ++i) {
     const Polygon& p = mesh.polygons[i];
     for (std::size_t c = 0; c < p.corners.size(); ++c)
@@ -120,7 +130,8 @@ IndexedMesh Compile(const Mesh& mesh) {
 
   IndexedMesh out;
   out.textured = mesh.textured;
-  std::map<VertexKey, int> vertex_index;
+  std::unordered_map<VertexKey, int, HashWords> vertex_index;
+  vertex_index.reserve(mesh.polygons.size() * 4);
   std::vector<int> material_map(mesh.materials.size(), -1);
 
   for (std::size_t i = 0; i < mesh.polygons.size(); ++i) {
@@ -138,7 +149,7 @@ IndexedMesh Compile(const Mesh& mesh) {
       glm::vec3 n = own;
       if (crease > 0) {
         glm::vec3 sum(0);
-        for (const Use& u : welds[Weld(p.group, c.pos)]) {
+        for (const Use& u : welds.at(Weld(p.group, c.pos))) {
           const glm::vec3 other = face_normals[u.polygon];
           if (glm::dot(other, own) >= min_cos) sum += other * u.weight;
         }

@@ -26,7 +26,6 @@ void WriteMeshes(const std::filesystem::path& dir) {
       {"frog3", [] { return MakeFrog(3); }},
       {"frog4", [] { return MakeFrog(4); }},
       {"frog5", [] { return MakeFrog(5); }},
-      {"frog", [] { return MakeFrog(1); }},  // the rest pose, reloaded after a squash
       {"fish1", [] { return MakeFish(1); }},
       {"fish2", [] { return MakeFish(2); }},
       {"fish3", [] { return MakeFish(3); }},
@@ -51,6 +50,9 @@ void WriteMeshes(const std::filesystem::path& dir) {
     id[0] = char(id[0] - 'a' + 'A');
     WriteXFile(dir / (name + ".x"), Compile(make()), id);
   }
+  // The rest pose once more, under the name the game reloads after a squash.
+  std::filesystem::copy_file(dir / "frog1.x", dir / "frog.x",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace art

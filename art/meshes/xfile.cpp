@@ -43,7 +43,9 @@ void Faces(std::string& out, const IndexedMesh& mesh, const char* indent) {
 }  // namespace
 
 std::string XFileText(const IndexedMesh& mesh, const std::string& name) {
-  std::string out = "xof 0302txt 0064\n";
+  std::string out;
+  out.reserve(64 * (mesh.positions.size() * 2 + mesh.triangles.size() * 3) + 4096);
+  out += "xof 0302txt 0064\n";
   out += "Header {\n 1;\n 0;\n 1;\n}\n\n";
   out += "Mesh " + name + " {\n";
   out += ' ' + std::to_string(mesh.positions.size()) + ";\n";

@@ -101,7 +101,7 @@ std::vector<Shot> Shots() {
   for (const char* f : {"frog1", "frog2", "frog3", "frog4", "frog5", "frog"})
     shots.push_back(Model(f, {0.03f, 0.03f, 0.03f}, front_left));
   for (const char* f : {"fish1", "fish2", "fish3", "fish4"})
-    shots.push_back(Model(f, {0.08f, 0.08f, 0.08f}, {-1, 0.6f, 0.5f}));
+    shots.push_back(Model(f, {0.08f, 0.08f, 0.08f}, {-0.9f, 0.35f, 1}));
   for (const char* b : {"bee1", "bee2"})
     shots.push_back(Model(b, {0.02f, 0.02f, 0.02f}, nose_plus));
   for (const char* f : {"fly1", "fly2"})
