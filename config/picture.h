@@ -5,11 +5,13 @@
 
 namespace config {
 
-// A picture's pixels as 0xRRGGBB, rows top-down.
+// A picture's pixels as 0xRRGGBB, rows top-down, with an opacity per pixel (0 to 255) when the
+// picture has one (`alpha` is empty for an opaque picture).
 struct Picture {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
+  std::vector<std::uint8_t> alpha;
 
   std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
 };

@@ -11,7 +11,9 @@ namespace {
 
 // Pictures drawn as text: '.' black, '#' green, 'r' red, 'n' a black that is off by one.
 Picture Draw(const std::vector<std::string>& rows) {
-  Picture picture{int(rows.empty() ? 0 : rows[0].size()), int(rows.size()), {}};
+  Picture picture;
+  picture.width = int(rows.empty() ? 0 : rows[0].size());
+  picture.height = int(rows.size());
   for (const std::string& row : rows) {
     for (char c : row) {
       picture.pixels.push_back(c == '#'   ? 0x33AA00
