@@ -287,6 +287,20 @@ TEST_F(RenderTest, BuffersAreBuiltOncePerGeometry) {
   EXPECT_EQ(device->Stats().texture_uploads, 2u);
 }
 
+// Meshes wholly outside the view are skipped; one reaching in from the side is drawn.
+TEST_F(RenderTest, MeshesOutsideTheViewAreNotDrawn) {
+  Ambient(1);
+  auto quad = Load("white_quad.x");
+  Show(quad, 0, 0, 5);     // ahead
+  Show(quad, 0, 0, -5);    // behind the camera
+  Show(quad, 20, 0, 5);    // far to the right
+  Show(quad, 0, 0, 2500);  // beyond the back distance
+  Show(quad, 4.2f, 0, 5);  // from x = 3.2, inside the half-width 3.33 at this distance
+  Draw();
+  EXPECT_EQ(device->Stats().visuals_drawn, 2);
+  ExpectColor(At(kWidth - 2, kHeight / 2), {255, 255, 255});
+}
+
 TEST_F(RenderTest, DitherVariesAFlatColourByLessThanOneLevel) {
   scene->SetSceneBackgroundRGB(0.5f, 0.5f, 0.5f);
   Ambient(0.5f);

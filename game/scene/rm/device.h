@@ -27,7 +27,8 @@ enum Quality : int {
 struct RenderStats {
   std::uint64_t frames_rendered = 0;  // Viewport::Render calls
   std::uint64_t updates = 0;          // Update calls
-  int visuals_drawn = 0;              // in the last Render: frame/mesh pairs drawn
+  int visuals_drawn = 0;              // in the last Render: frame/mesh pairs drawn (a GL device
+                                      // skips those wholly outside the view)
   int faces_drawn = 0;                // in the last Render: triangles drawn
   std::uint64_t buffer_fills = 0;     // vertex buffers (re)built from mesh geometry
   std::uint64_t texture_uploads = 0;  // textures copied to the GPU

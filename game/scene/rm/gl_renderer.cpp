@@ -1,6 +1,7 @@
 #include "game/scene/rm/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
@@ -44,6 +45,22 @@ glm::mat4 ViewProjection(const ViewSetup& view) {
   glm::dmat4 camera(to_camera);
   camera[3] = glm::dvec4(-(to_camera * view.camera.origin), 1.0);
   return glm::mat4(projection * camera);
+}
+
+// True when the mesh's bounding sphere lies wholly outside the view: it is not drawn.
+bool OutsideView(const ViewSetup& view, const DrawItem& item, const Sphere& bounds) {
+  const glm::dvec3 world = item.world.origin + item.world.axes * ToGlm(bounds.center);
+  const glm::dvec3 seen = glm::transpose(view.camera.axes) * (world - view.camera.origin);
+  const double r = bounds.radius;
+  if (seen.z + r < view.front || seen.z - r > view.back) return true;
+  // Side planes through the eye: |x| <= half_width * z, |y| <= field * z, as unit normals.
+  const double half_height = view.field;
+  const double half_width = view.field * view.width / view.height;
+  const double across = std::sqrt(1 + half_width * half_width);
+  const double up = std::sqrt(1 + half_height * half_height);
+  return (seen.x - half_width * seen.z) / across > r ||
+         (-seen.x - half_width * seen.z) / across > r || (seen.y - half_height * seen.z) / up > r ||
+         (-seen.y - half_height * seen.z) / up > r;
 }
 
 void SetColor(GLint location, const Color& color) {
@@ -314,7 +331,7 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
   blended_.clear();
   for (const DrawItem& item : walk_.Items()) {
     const MeshBuilder& mesh = **item.mesh;
-    if (mesh.GetFaceCount() == 0) continue;
+    if (mesh.GetFaceCount() == 0 || OutsideView(view, item, mesh.GetBoundingSphere())) continue;
     ++stats.visuals_drawn;
     MeshBuffers& buffers = Buffers(*item.mesh);
     glBindVertexArray(buffers.vao);

@@ -13,7 +13,7 @@ void MeshBuilder::LoadFromFile(const std::string& file) {
   data_ = std::move(loaded);
   material_.reset();
   file_ = file;
-  ++geometry_version_;
+  GeometryChanged();
 }
 
 void MeshBuilder::ScaleMesh(float sx, float sy, float sz) {
@@ -34,7 +34,23 @@ void MeshBuilder::ScaleMesh(float sx, float sy, float sz) {
                        static_cast<float>(nz / length)};
     }
   }
+  GeometryChanged();
+}
+
+void MeshBuilder::GeometryChanged() {
   ++geometry_version_;
+  const Box box = GetBox();
+  bounds_.center = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2,
+                    (box.min.z + box.max.z) / 2};
+  double radius = 0;
+  for (const MeshVertex& vertex : data_.vertices) {
+    const double dx = vertex.position.x - bounds_.center.x;
+    const double dy = vertex.position.y - bounds_.center.y;
+    const double dz = vertex.position.z - bounds_.center.z;
+    radius = std::max(radius, dx * dx + dy * dy + dz * dz);
+  }
+  // A hair larger, so rounding never leaves a vertex outside.
+  bounds_.radius = static_cast<float>(std::sqrt(radius) * (1 + 1e-5));
 }
 
 void MeshBuilder::SetTexture(std::shared_ptr<Texture> texture) {

@@ -47,6 +47,11 @@ struct Box {
   Vector max;
 };
 
+struct Sphere {
+  Vector center;
+  float radius = 0;
+};
+
 // A mesh read from a DirectX .x file (text or binary), drawn at every frame that shows it as a
 // visual. One builder may be shown by many frames; changing it changes them all.
 class MeshBuilder {
@@ -78,13 +83,18 @@ class MeshBuilder {
   int GetFaceCount() const { return static_cast<int>(data_.faces.size()); }
   // Bounding box of the vertices; all zero when empty.
   Box GetBox() const;
+  // A sphere holding every vertex (about the box's centre); kept up to date with the geometry.
+  const Sphere& GetBoundingSphere() const { return bounds_; }
 
   // Changes whenever the geometry changes (load, scale): a drawing device rebuilds its vertex
   // buffer then, and only then.
   std::uint64_t GeometryVersion() const { return geometry_version_; }
 
  private:
+  void GeometryChanged();
+
   MeshData data_;
+  Sphere bounds_;
   std::shared_ptr<Material> material_;
   std::string file_;
   std::uint64_t geometry_version_ = 0;
