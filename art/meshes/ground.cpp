@@ -116,6 +116,39 @@ void Flowers(Mesh& m, const int colours[3], int middle, float z0, float z1, int 
   }
 }
 
+// Lily pads afloat near the banks and clumps of reeds with cattails on them, out beyond the
+// stretch where the logs drift.
+void RiverSide(Mesh& m, int pad, int bloom, int reed, int cattail) {
+  Scatter rnd(9);
+  for (int i = 0; i < 72; ++i) {
+    const float side = i % 2 == 0 ? 1.0f : -1.0f;
+    const float x = side * rnd.Between(48, 140);
+    const float z = i % 4 < 2 ? rnd.Between(-37.5f, -35.8f) : rnd.Between(-61.2f, -59.5f);
+    const float r = rnd.Between(0.6f, 1.1f), turn = rnd.Between(0, 360);
+    std::vector<Corner> leaf = {{{x, -0.37f, z}}};
+    for (int k = 0; k < 11; ++k) {  // a round leaf with one notch
+      const float a = glm::radians(turn + 30.0f * float(k) + 15.0f);
+      leaf.push_back({{x + r * std::cos(a), -0.37f, z + r * std::sin(a)}});
+    }
+    AddPolygon(m, Brush{}.With(pad), leaf, {0, 1, 0});
+    if (i % 3 == 0)
+      AddEllipsoid(m, Brush{}.With(bloom), {x, -0.3f, z}, {0.22f, 0.14f, 0.22f}, 8, 4);
+  }
+  for (int i = 0; i < 64; ++i) {
+    const float side = i % 2 == 0 ? 1.0f : -1.0f;
+    const glm::vec3 at(side * rnd.Between(46, 130), 0, i % 4 < 2 ? -34.6f : -62.4f);
+    for (int k = 0; k < 4; ++k) {
+      const glm::vec3 foot = at + glm::vec3(rnd.Between(-0.4f, 0.4f), 0, rnd.Between(-0.3f, 0.3f));
+      const float h = rnd.Between(1.4f, 2.4f);
+      const glm::vec3 top = foot + glm::vec3(rnd.Between(-0.3f, 0.3f), h, rnd.Between(-0.2f, 0.2f));
+      AddTube(m, Brush{}.With(reed), {foot - glm::vec3(0, 0.1f, 0), top}, {0.05f, 0.02f}, 5);
+      if (k % 2 == 0)
+        AddEllipsoid(m, Brush{}.With(cattail), top - glm::vec3(0, 0.35f, 0), {0.09f, 0.25f, 0.09f},
+                     6, 4);
+    }
+  }
+}
+
 }  // namespace
 
 Mesh MakeGround() {
@@ -141,6 +174,10 @@ Mesh MakeGround() {
                          m.AddMaterial(Colour(1, 0.5f, 0.7f, 0.1f)),
                          m.AddMaterial(Colour(0.6f, 0.5f, 1, 0.1f))};
   const int middle = m.AddMaterial(Colour(1, 0.85f, 0.1f, 0.1f));
+  const int pad = m.AddMaterial(Colour(0.25f, 0.62f, 0.2f));
+  const int bloom = m.AddMaterial(Colour(1, 0.55f, 0.75f, 0.15f));
+  const int reed = m.AddMaterial(Colour(0.35f, 0.6f, 0.2f));
+  const int cattail = m.AddMaterial(Colour(0.45f, 0.28f, 0.14f));
 
   Meadow(m, grass, grass2, kRoadNear + 9.5f, kFar);            // behind the start
   Meadow(m, lawn, lawn2, kRoadNear + 1.3f, kRoadNear + 9.5f);  // the start meadow
@@ -148,6 +185,7 @@ Mesh MakeGround() {
   Meadow(m, lawn, lawn2, -30, kRoadFar - 1.3f);  // the verge with the hedge
   Flat(m, sand, -kFar, kFar, kBankNear, -30);    // near bank
   Channel(m, earth, bed, stone);
+  RiverSide(m, pad, bloom, reed, cattail);
   Flat(m, sand, -kFar, kFar, kBankFar - 1.5f, kBankFar);  // far bank
   Meadow(m, grass, grass2, -kFar, kBankFar - 1.5f);       // far meadow
   Trees(m, trees);

@@ -5,8 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace art::meshes {
 
@@ -54,7 +54,7 @@ void Transform(Mesh& mesh, const glm::mat4& m) {
   const bool mirrors = glm::determinant(glm::mat3(m)) < 0;
   for (Polygon& p : mesh.polygons) {
     for (Corner& c : p.corners) c.pos = glm::vec3(m * glm::vec4(c.pos, 1));
-    if (mirrors) std::reverse(p.corners.begin(), p.corners.end());
+    if (mirrors) std::reverse(p.corners.begin() + 1, p.corners.end());
   }
 }
 

@@ -26,7 +26,9 @@ struct Corner {
   glm::vec2 uv{0};
 };
 
-// A convex polygon, wound clockwise seen from its front (the side its light falls on).
+// A polygon, wound clockwise seen from its front (the side its light falls on). It is cut into
+// triangles fanning out from its first corner, so it must be convex or star-shaped about that
+// corner; turning it over keeps the first corner first.
 struct Polygon {
   std::vector<Corner> corners;
   int material = 0;

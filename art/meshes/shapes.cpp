@@ -25,7 +25,7 @@ glm::vec3 LocalNormal(const std::vector<Corner>& c) {
 // Puts one polygon given in the brush's local axes into the mesh: winds it so that its front
 // faces outward, picks its material, moves it into place.
 void Emit(Mesh& out, const Brush& b, int group, std::vector<Corner> corners, glm::vec3 outward) {
-  if (glm::dot(LocalNormal(corners), outward) < 0) std::reverse(corners.begin(), corners.end());
+  if (glm::dot(LocalNormal(corners), outward) < 0) std::reverse(corners.begin() + 1, corners.end());
   Polygon p;
   p.group = group;
   p.material = b.material;
@@ -35,7 +35,7 @@ void Emit(Mesh& out, const Brush& b, int group, std::vector<Corner> corners, glm
   }
   const bool mirrors = glm::determinant(glm::mat3(b.transform)) < 0;
   for (Corner& c : corners) c.pos = glm::vec3(b.transform * glm::vec4(c.pos, 1));
-  if (mirrors) std::reverse(corners.begin(), corners.end());
+  if (mirrors) std::reverse(corners.begin() + 1, corners.end());
   p.corners = std::move(corners);
   out.polygons.push_back(std::move(p));
 }

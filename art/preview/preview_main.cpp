@@ -89,7 +89,7 @@ std::vector<Shot> Shots() {
        }},
       {"ground", true,
        [=](Stage& s) {
-         s.Look({70, 60, 45}, {0, 0, -25});
+         s.Look({75, 14, -20}, {40, 0, -48});
          preview::BuildWorld(s, {0, 0.1f, 0});
        }},
   };
