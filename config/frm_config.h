@@ -33,9 +33,6 @@ class frmConfig : public Fl_Double_Window {
   // The outline taken from the skin at load (row rectangles; empty: a plain rectangle).
   const std::vector<config::RegionRect>& Outline() const { return outline_; }
 
-  // The seven lines as read at load and refreshed from the controls on Save.
-  const settings::ConfigLines& Lines() const { return lines_; }
-
   // Whether the window closed because the settings file could not be read or written.
   bool Failed() const { return failed_; }
 
@@ -66,7 +63,7 @@ class frmConfig : public Fl_Double_Window {
 
   config::ConfigEnvironment environment_;
   config::WindowDrag drag_;
-  settings::ConfigLines lines_;
+  settings::ConfigLines lines_;  // the seven lines, as read at load and as last saved
   std::vector<config::RegionRect> outline_;
   bool failed_ = false;
   std::unique_ptr<Fl_RGB_Image> skin_, monitor_, preview_, icon32_, icon16_;
