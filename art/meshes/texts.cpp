@@ -9,10 +9,14 @@ namespace {
 const glm::vec3 kMenuScale{0.015f, 0.015f, 0.02f};
 constexpr float kEndScale = 0.02f;
 
-// A bright front with a glow so it reads on sky and grass alike, and darker sides that outline it.
+// A bright front that reads on sky and grass alike, and darker sides that outline it. The sun adds
+// up to 0.7 of the colour on top of 0.9 ambient light, depending on where the menu camera stands:
+// a small diffuse part (0.4) and a strong glow (0.6) keep the front between 0.96 and 1.24 times
+// its colour, vivid without the sun and not washed out in it.
 std::pair<int, int> LetterPaint(Mesh& m, glm::vec3 colour) {
-  return {m.AddMaterial(Colour(colour.r, colour.g, colour.b, 0.12f, 0.5f)),
-          m.AddMaterial(Colour(colour.r * 0.45f, colour.g * 0.45f, colour.b * 0.45f, 0.1f))};
+  const glm::vec3 c = colour * 0.4f, side = colour * 0.3f;
+  return {m.AddMaterial(Colour(c.r, c.g, c.b, 1.5f, 0.5f)),
+          m.AddMaterial(Colour(side.r, side.g, side.b, 0.2f))};
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ void FrontsFaceCamera(const Loaded& l) {
     const float area = std::sqrt(Dot(n, n)) / 2;
     if (area == 0) continue;
     const rm::MeshGroup& g = d.groups[f.group];
-    const float bright = g.diffuse.r + g.diffuse.g + g.diffuse.b;
+    // What the face shows unlit by the sun: its colour under the ambient light plus its glow.
+    const float bright = 0.9f * (g.diffuse.r + g.diffuse.g + g.diffuse.b) + g.emissive.r +
+                         g.emissive.g + g.emissive.b;
     if (n.z / (2 * area) < -0.99f) toward += area * bright;
     if (n.z / (2 * area) > 0.99f) away += area * bright;
   }
