@@ -218,7 +218,7 @@ void frmConfig::CheckDesktop() {
 void frmConfig::ConfigFileFailed() {
   failed_ = true;
   environment_.dialogs.MessageBox("Sorry, config file not found", "Error",
-                                  platform::MessageIcon::None);
+                                  platform::MessageIcon::NoIcon);
   hide();
 }
 

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-enum class MessageIcon { None, Information, Exclamation, Critical };
+enum class MessageIcon { NoIcon, Information, Exclamation, Critical };
 
 // Modal dialogs of a program: a message box with one "OK" button and an input box with OK and
 // Cancel. Both block until closed.

@@ -2,9 +2,6 @@
 
 #include <FL/fl_draw.H>
 
-// Xlib (pulled in by FLTK) defines None as a macro, which would hide MessageIcon::None.
-#undef None
-
 namespace platform {
 namespace {
 
@@ -55,7 +52,7 @@ void DialogIcon::draw() {
     case MessageIcon::Critical:
       DrawCritical(x(), y(), w());
       break;
-    case MessageIcon::None:
+    case MessageIcon::NoIcon:
       break;
   }
 }

@@ -15,9 +15,6 @@
 #include "platform/dialogs/label_text.h"
 #include "platform/dialogs/modal_run.h"
 
-// Xlib (pulled in by FLTK) defines None as a macro, which would hide MessageIcon::None.
-#undef None
-
 namespace platform {
 namespace {
 
@@ -82,7 +79,7 @@ FltkDialogs::FltkDialogs(unsigned long return_window) : return_window_(return_wi
 void FltkDialogs::MessageBox(const std::string& text, const std::string& title, MessageIcon icon) {
   const std::string label = PlainLabelText(text);
   const TextSize size = MeasureText(label, kTextWidthLimit);
-  const bool has_icon = icon != MessageIcon::None;
+  const bool has_icon = icon != MessageIcon::NoIcon;
   const int text_x = has_icon ? kMargin * 2 + kIconSize : kMargin;
   const int body_h = std::max(size.h, has_icon ? kIconSize : 0);
   const int width = std::max(text_x + size.w + kMargin, kButtonWidth + 2 * kMargin);

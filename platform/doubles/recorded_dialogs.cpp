@@ -9,7 +9,7 @@ void RecordedDialogs::MessageBox(const std::string& text, const std::string& tit
 }
 
 std::string RecordedDialogs::InputBox(const std::string& prompt, const std::string& title) {
-  shown_.push_back(ShownDialog{"InputBox", prompt, title, MessageIcon::None});
+  shown_.push_back(ShownDialog{"InputBox", prompt, title, MessageIcon::NoIcon});
   if (hook_) hook_(shown_.back());
   if (answers_.empty()) return "";
   std::string answer = answers_.front();

@@ -13,7 +13,7 @@ struct ShownDialog {
   std::string kind;  // "MessageBox" or "InputBox"
   std::string text;  // message or prompt
   std::string title;
-  MessageIcon icon = MessageIcon::None;
+  MessageIcon icon = MessageIcon::NoIcon;
   bool operator==(const ShownDialog&) const = default;
 };
 

@@ -23,8 +23,6 @@
 #include <ostream>
 #include <string>
 
-#undef None  // Xlib's macro; MessageIcon::None is meant below
-
 namespace platform {
 namespace {
 
@@ -136,7 +134,7 @@ TEST_P(MessageBoxTest, ShowsTextTitleIconAndOkThenGivesTheFocusBack) {
   FltkDialogs dialogs(other.id());
   std::string title, text;
   const DialogIcon* icon = nullptr;
-  MessageIcon icon_kind = MessageIcon::None;
+  MessageIcon icon_kind = MessageIcon::NoIcon;
   bool text_fits = false;
   Visit visit;
   visit.act = [&](Fl_Window& dialog) {
@@ -176,7 +174,7 @@ TEST_P(MessageBoxTest, ShowsTextTitleIconAndOkThenGivesTheFocusBack) {
 INSTANTIATE_TEST_SUITE_P(
     Icons, MessageBoxTest,
     ::testing::Values(
-        MessageCase{"None", MessageIcon::None, false, "Sorry, config file not found"},
+        MessageCase{"None", MessageIcon::NoIcon, false, "Sorry, config file not found"},
         MessageCase{"Information", MessageIcon::Information, true, "Short"},
         MessageCase{"Exclamation", MessageIcon::Exclamation, true, "Sorry, config file not found"},
         MessageCase{"CriticalLong", MessageIcon::Critical, true,
@@ -255,7 +253,7 @@ TEST(FltkDialogs, AReturnWindowThatIsGoneIsIgnored) {
   Visit visit;
   visit.act = [](Fl_Window& dialog) { Press(dialog, "OK"); };
   Fl::add_timeout(0.02, VisitDialog, &visit);
-  dialogs.MessageBox("text", "title", MessageIcon::None);
+  dialogs.MessageBox("text", "title", MessageIcon::NoIcon);
   EXPECT_TRUE(visit.visited);
   EXPECT_NE(FocusedWindow(), gone);
 }
