@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/play/game_state.h"
+#include "platform/platform.h"
+
+namespace longrun {
+
+// Bytes the program has allocated on the heap right now.
+std::size_t HeapBytesInUse();
+
+// What the watch saw over the run.
+struct WatchReport {
+  int64_t checks = 0;
+  int64_t broken = 0;        // checks that found a broken invariant
+  std::string first_broken;  // the first of them, with the check's number
+  std::size_t heap_after_warm_up = 0;
+  std::size_t heap_peak_after_warm_up = 0;
+  std::size_t heap_at_end = 0;
+  std::ptrdiff_t deepest_in_warm_up = 0;  // bytes of stack below the run's start
+  std::ptrdiff_t deepest_after_warm_up = 0;
+};
+
+// The game window of the long run. It keeps no log; every time the game lets it handle its
+// events (at least once a frame, in the main loops and in every nested frame loop) it checks the
+// game state, and it measures the heap and the stack depth as the run goes on.
+class WatchedWindow : public platform::Window {
+ public:
+  using TimeSource = std::function<int32_t()>;
+
+  // `now` reads the game's clock without moving it; `stack_base` is an address in the frame that
+  // starts the run. The warm-up ends `warm_up_ms` of game time after the first check.
+  WatchedWindow(TimeSource now, const char* stack_base, int32_t warm_up_ms)
+      : now_(std::move(now)), stack_base_(stack_base), warm_up_ms_(warm_up_ms) {}
+
+  void Attach(const pondix::GameState& state) { state_ = &state; }
+  // Called at every event check after the warm-up with the game time passed (ms).
+  void OnCheck(std::function<void(int64_t)> hook) { hook_ = std::move(hook); }
+  const WatchReport& Report() const { return report_; }
+
+  void SetBordered(const std::string&) override {}
+  void SetClientSize(int32_t, int32_t) override {}
+  void SetDisplayMode(int32_t, int32_t, int32_t) override {}
+  void Show() override {}
+  std::string GetCaption() override { return caption_; }
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  const platform::LoadingScreen& Loading() override { return loading_; }
+  void SetBarWidth(int32_t width) override { loading_.BarWidth = width; }
+  void SetBarVisible(bool visible) override { loading_.BarVisible = visible; }
+  void SetStatusText(const std::string& text) override { loading_.StatusText = text; }
+  void SetStatusVisible(bool visible) override { loading_.StatusVisible = visible; }
+  bool DoEvents() override;
+  void Present() override {}
+  unsigned long NativeId() override { return 0; }
+  void Unload() override {}
+
+ private:
+  TimeSource now_;
+  const char* stack_base_;
+  int32_t warm_up_ms_;
+  const pondix::GameState* state_ = nullptr;
+  std::function<void(int64_t)> hook_;
+  std::string caption_ = "Pondix";
+  platform::LoadingScreen loading_;
+  bool started_ = false;
+  int32_t start_tick_ = 0;
+  WatchReport report_;
+  bool warmed_up_ = false;
+};
+
+}  // namespace longrun
