@@ -11,9 +11,4 @@ std::shared_ptr<rm::Device> GlDeviceFactory::CreateDevice(rm::Direct3DRM& d3drm,
   return d3drm.CreateDeviceFromClipper([&window] { window.Present(); }, width, height);
 }
 
-std::shared_ptr<rm::Device> HeadlessDeviceFactory::CreateDevice(rm::Direct3DRM& d3drm,
-                                                                int32_t width, int32_t height) {
-  return d3drm.CreateHeadlessDevice(width, height);
-}
-
 }  // namespace platform

@@ -18,11 +18,4 @@ class GlDeviceFactory : public DeviceFactory {
   SdlWindow& window_;
 };
 
-// Makes headless devices that walk the scene without drawing, for tests.
-class HeadlessDeviceFactory : public DeviceFactory {
- public:
-  std::shared_ptr<rm::Device> CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
-                                           int32_t height) override;
-};
-
 }  // namespace platform

@@ -19,9 +19,10 @@ namespace platform {
 class DoublePlatform {
  public:
   explicit DoublePlatform(const std::filesystem::path& program_directory)
-      : sound([this] { return clock.Now(); }), services_{clock,    keyboard, sound,
-                                                         dialogs,  window,   devices,
-                                                         launcher, random,   program_directory} {}
+      : sound([this] { return clock.Now(); }),
+        devices(window),
+        services_{clock,   keyboard, sound,  dialogs,          window,
+                  devices, launcher, random, program_directory} {}
   DoublePlatform(const DoublePlatform&) = delete;
   DoublePlatform& operator=(const DoublePlatform&) = delete;
 

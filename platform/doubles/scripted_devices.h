@@ -6,10 +6,12 @@
 
 namespace platform {
 
-// Makes headless devices (they walk the scene and count what they would draw), or fails as a
-// missing 3D accelerator would.
+// Makes headless devices (they walk the scene and count what they would draw, and present each
+// frame to the window), or fails as a missing 3D accelerator would.
 class ScriptedDeviceFactory : public DeviceFactory {
  public:
+  explicit ScriptedDeviceFactory(Window& window) : window_(window) {}
+
   std::shared_ptr<rm::Device> CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
                                            int32_t height) override;
 
@@ -20,6 +22,7 @@ class ScriptedDeviceFactory : public DeviceFactory {
   const std::shared_ptr<rm::Device>& Last() const { return last_; }
 
  private:
+  Window& window_;
   std::string failure_;
   int created_ = 0;
   std::shared_ptr<rm::Device> last_;
