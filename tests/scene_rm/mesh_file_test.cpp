@@ -140,6 +140,9 @@ TEST_F(MeshFileTest, BadFilesRaiseClearErrors) {
       {"bad_index.x", "vertex that does not exist"},
       {"checker.bmp", "malformed"},
       {"missing_texture.x", "nowhere.bmp"},
+      {"huge_count.x", "larger than any count"},
+      // The importer itself fails on this one; the process goes on.
+      {"lost_material.x", "the reader"},
       {".", "cannot read"},
   };
   for (const Case& c : cases) {

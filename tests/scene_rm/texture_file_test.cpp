@@ -39,6 +39,7 @@ TEST_F(TextureFileTest, BadFilesRaiseClearErrors) {
   };
   for (const Case& c : std::vector<Case>{{"missing.bmp", "No such file"},
                                          {"garbage.bmp", "cannot read"},
+                                         {"huge.bmp", "100000 x 100000"},
                                          {"asym.x", "cannot read"}}) {
     SCOPED_TRACE(c.file);
     try {

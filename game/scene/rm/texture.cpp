@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -28,6 +29,34 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
   throw Error("cannot read texture '" + file + "': " + SDL_GetError());
 }
 
+// Larger pictures than any GL implementation takes; a damaged header claiming more would make
+// the reader allocate gigabytes.
+constexpr long long kLargestSide = 16384;
+
+// Refuses a file whose header claims a picture larger than kLargestSide on a side.
+void CheckClaimedSize(const std::string& file) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) return;  // the reader reports it
+  unsigned char header[26] = {};
+  const std::size_t got = std::fread(header, 1, sizeof header, in);
+  std::fclose(in);
+  if (got < sizeof header || header[0] != 'B' || header[1] != 'M') return;
+  auto u16 = [&header](int at) { return header[at] | header[at + 1] << 8; };
+  auto i32 = [&header](int at) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(header[at]) |
+                                     static_cast<std::uint32_t>(header[at + 1]) << 8 |
+                                     static_cast<std::uint32_t>(header[at + 2]) << 16 |
+                                     static_cast<std::uint32_t>(header[at + 3]) << 24);
+  };
+  const bool old_header = u16(14) == 12;  // the first OS/2 layout has 16-bit sizes
+  const long long width = old_header ? u16(18) : i32(18);
+  const long long height = old_header ? u16(20) : i32(22);
+  if (width > kLargestSide || height > kLargestSide || height < -kLargestSide) {
+    throw Error("cannot read texture '" + file + "': its header claims " + std::to_string(width) +
+                " x " + std::to_string(height) + " pixels");
+  }
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
@@ -39,6 +68,7 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
 }
 
 Texture Texture::FromFile(const std::string& file) {
+  CheckClaimedSize(file);
   Surface loaded(SDL_LoadBMP(file.c_str()));
   if (loaded == nullptr) ThrowUnreadable(file);
   // Byte order R, G, B, A in memory whatever the file's depth or palette.

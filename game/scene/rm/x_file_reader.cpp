@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "game/scene/rm/error.h"
+#include "game/scene/rm/isolated_run.h"
+#include "game/scene/rm/mesh_data_codec.h"
+#include "game/scene/rm/x_file_guard.h"
 
 namespace rm {
 
@@ -186,10 +189,8 @@ class Collector {
   bool any_colored_ = false;
 };
 
-}  // namespace
-
-MeshData ReadXFile(const std::string& file) {
-  const std::vector<char> bytes = ReadWholeFile(file);
+// Geometry and materials of the file's bytes, without textures.
+MeshData Import(const std::vector<char>& bytes, const std::string& file) {
   Assimp::Importer importer;
   // The importer turns DirectX's left-handed data right-handed; ConvertToLeftHanded turns it back,
   // so coordinates, winding and texture coordinates are exactly the file's.
@@ -206,6 +207,20 @@ MeshData ReadXFile(const std::string& file) {
   Collector collector(*scene, file, data);
   collector.Node(*scene->mRootNode, aiMatrix4x4());
   collector.Finish();
+  return data;
+}
+
+}  // namespace
+
+MeshData ReadXFile(const std::string& file) {
+  const std::vector<char> bytes = ReadWholeFile(file);
+  CheckDeclaredCounts(bytes, file);
+  // The importer is not proof against every damaged file: it runs in a child process, so a
+  // crash or a runaway allocation there becomes an error here.
+  MeshData data =
+      DecodeMeshData(RunIsolated([&bytes, &file] { return EncodeMeshData(Import(bytes, file)); },
+                                 "cannot read mesh '" + file + "'"),
+                     file);
 
   // Textures named by the materials, read from the current directory, each file once.
   std::map<std::string, std::shared_ptr<Texture>> textures;
