@@ -1,6 +1,7 @@
 #include "game/scene/rm/isolated_run.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,6 +22,8 @@ namespace {
 
 // The child may take this much more memory than the parent had.
 constexpr rlim_t kChildMemory = rlim_t{1} << 30;
+// A child silent for this long is stuck and is stopped.
+constexpr int kSilenceLimitMs = 20000;
 
 enum Outcome : char { kDone = 0, kFailed = 1 };
 
@@ -90,7 +93,16 @@ std::vector<char> RunIsolated(const std::function<std::vector<char>()>& work,
   close(fds[1]);
   std::vector<char> bytes;
   char chunk[65536];
+  bool stuck = false;
   for (;;) {
+    pollfd ready{fds[0], POLLIN, 0};
+    const int polled = poll(&ready, 1, kSilenceLimitMs);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled == 0) {
+      stuck = true;
+      kill(child, SIGKILL);
+      break;
+    }
     const ssize_t n = read(fds[0], chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -100,6 +112,7 @@ std::vector<char> RunIsolated(const std::function<std::vector<char>()>& work,
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  if (stuck) throw Error(what + ": the reader did not finish");
   if (WIFSIGNALED(status)) {
     throw Error(what + ": the reader crashed (signal " + std::to_string(WTERMSIG(status)) + ")");
   }
