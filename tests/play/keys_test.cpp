@@ -78,12 +78,27 @@ TEST_F(PlayTest, DownChoosesQuitWithASlideAndEnterQuits) {
 }
 
 TEST_F(PlayTest, DownAndUpTogetherWithPlayChosenLeavePlayChosen) {
+  std::uint64_t frames = 0;
+  float logX = 0;
   Run([&](std::int64_t frame) {
-    if (frame == 0) return Keys({scan::kDown, scan::kUp});
+    if (frame == 0) {
+      frames = FramesRendered();
+      logX = game_.world.LogFrames[0]->GetPosition(nullptr).x;
+      return Keys({scan::kDown, scan::kUp});
+    }
+    // Both slides ran back to back, 42 frames, and the logs stood still during them: since the
+    // last read they drifted by one frame only. Up alone with Play chosen slides nothing.
+    EXPECT_EQ(FramesRendered() - frames, frame == 1 ? 43u : 1u);
+    EXPECT_NEAR(game_.world.LogFrames[0]->GetPosition(nullptr).x - logX, game_.state.LogSpeeds[0],
+                1e-4);
     EXPECT_EQ(game_.state.MenuChoice, 0);
     EXPECT_NEAR(game_.state.SelectorY, 0, 1e-9);
     EXPECT_NEAR(game_.world.MenuPlayFrame->GetPosition(nullptr).x, 0.114f, 1e-5);
-    if (frame == 1) return Keys({scan::kUp});  // Play already chosen: nothing
+    if (frame == 1) {
+      frames = FramesRendered();
+      logX = game_.world.LogFrames[0]->GetPosition(nullptr).x;
+      return Keys({scan::kUp});  // Play already chosen: nothing
+    }
     throw StopRun{};
   });
   EXPECT_EQ(game_.state.MenuChoice, 0);
