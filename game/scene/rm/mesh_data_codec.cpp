@@ -13,17 +13,22 @@ namespace {
 static_assert(std::is_trivially_copyable_v<MeshVertex> && std::is_trivially_copyable_v<MeshFace> &&
               std::is_trivially_copyable_v<Color>);
 
+void Append(std::vector<char>& out, const void* bytes, std::size_t size) {
+  if (size == 0) return;
+  const std::size_t at = out.size();
+  out.resize(at + size);
+  std::memcpy(out.data() + at, bytes, size);
+}
+
 template <typename T>
 void Put(std::vector<char>& out, const T& value) {
-  const char* p = reinterpret_cast<const char*>(&value);
-  out.insert(out.end(), p, p + sizeof(T));
+  Append(out, &value, sizeof(T));
 }
 
 template <typename T>
 void PutArray(std::vector<char>& out, const std::vector<T>& values) {
   Put(out, static_cast<std::uint64_t>(values.size()));
-  const char* p = reinterpret_cast<const char*>(values.data());
-  out.insert(out.end(), p, p + values.size() * sizeof(T));
+  Append(out, values.data(), values.size() * sizeof(T));
 }
 
 class Reader {
@@ -82,7 +87,7 @@ std::vector<char> EncodeMeshData(const MeshData& data) {
     Put(out, group.specular);
     Put(out, group.emissive);
     Put(out, static_cast<std::uint64_t>(group.texture_file.size()));
-    out.insert(out.end(), group.texture_file.begin(), group.texture_file.end());
+    Append(out, group.texture_file.data(), group.texture_file.size());
   }
   return out;
 }
