@@ -1,0 +1,134 @@
+# Helpers for the bad-input end-to-end scripts: a private copy of the program directory, the
+# programs started in it, their windows and dialogs found through X, and the checks every case
+# shares (no crash, no sanitizer report). Sourced, not run.
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pondix-badinput.XXXXXX")
+started=()
+failures=0
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+# These cases look for crashes and memory errors. Leak reports are left to the unit tests: at
+# exit, system libraries unload modules whose allocations can then no longer be attributed.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+fail() {
+  echo "  FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A fresh copy of the program directory (hard links where possible; files a case damages are
+# replaced, never written through the link).
+new_app() {
+  local bin=$1 app=$work/app-$RANDOM$RANDOM
+  cp -al "$bin" "$app" 2>/dev/null || cp -r "$bin" "$app"
+  rm -f "$app/pondix.cfg"
+  echo "$app"
+}
+
+# Starts PROGRAM of APP in APP (standard error to APP/stderr.txt); sets $pid.
+start_program() {
+  local app=$1 program=$2
+  (cd "$app" && exec "./$program" >"$app/stdout.txt" 2>"$app/stderr.txt") &
+  pid=$!
+  started+=("$pid")
+}
+
+# Waits up to SECONDS for a visible window of class CLASS titled TITLE; prints its id. Gives up
+# early when process PID (if given) has ended.
+wait_window() {
+  local class=$1 title=$2 seconds=${3:-20} watched=${4:-} id
+  local end=$((SECONDS + seconds))
+  while ((SECONDS < end)); do
+    if [[ -n $watched ]] && ! kill -0 "$watched" 2>/dev/null; then return 1; fi
+    for id in $(xdotool search --onlyvisible --classname "^$class\$" 2>/dev/null); do
+      if [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$title" ]]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+# Presses Return, which closes the dialog window ID (the dialogs take the keyboard focus
+# themselves), and waits for it to go.
+close_dialog() {
+  xdotool key Return
+  local end=$((SECONDS + 10))
+  while xdotool getwindowname "$1" >/dev/null 2>&1 && ((SECONDS < end)); do sleep 0.2; done
+}
+
+# Waits up to SECONDS for process PID to end; sets $rc to its exit status (or 255 on timeout,
+# after killing it).
+wait_exit() {
+  local pid=$1 seconds=${2:-20}
+  local end=$((SECONDS + seconds))
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.2; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    rc=255
+    return 1
+  fi
+  rc=0
+  wait "$pid" || rc=$?
+}
+
+# The program ended on its own, not by a signal, and no sanitizer reported anything.
+expect_orderly_end() {
+  local app=$1 expected_rc=$2
+  if ((rc >= 128)); then
+    fail "ended by signal $((rc - 128))"
+  elif ((rc != expected_rc)); then
+    fail "exit status $rc, expected $expected_rc"
+  fi
+  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$app/stderr.txt"; then
+    fail "sanitizer report:"
+    grep -E 'ERROR:|runtime error:|SUMMARY' "$app/stderr.txt" | head -5 | sed 's/^/    /'
+  fi
+}
+
+expect_stderr() {
+  local app=$1 pattern=$2
+  grep -qE "$pattern" "$app/stderr.txt" ||
+    fail "standard error lacks /$pattern/: $(head -c 300 "$app/stderr.txt")"
+}
+
+# No temporary file beside the settings file.
+expect_no_leftovers() {
+  local app=$1 left
+  left=$(find "$app" -maxdepth 1 -name '.pondix.cfg*' | head -3)
+  [[ -z $left ]] || fail "left behind: $left"
+}
+
+# The window shows a picture, not a blank or uniform area.
+expect_picture() {
+  local id=$1 shot=$work/shot-$RANDOM.png spread
+  import -window "$id" "$shot" 2>/dev/null || {
+    fail "cannot capture window $id"
+    return
+  }
+  spread=$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.03) }' || fail "window $id looks blank (spread $spread)"
+}
+
+# The file holds exactly the game's 41 default bytes.
+expect_default_file() {
+  printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$work/default.cfg"
+  cmp -s "$1/pondix.cfg" "$work/default.cfg" || fail "pondix.cfg is not the default file"
+}
+
+finish() {
+  if ((failures)); then
+    echo "$failures failure(s)"
+    exit 1
+  fi
+  echo "all cases passed"
+}
