@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_scene.h"
@@ -18,6 +19,11 @@ namespace {
 
 struct Size {
   int width, height;
+};
+
+struct Shading {
+  const char* name;
+  int quality;
 };
 
 // Processor time of the whole process (all of the renderer's threads), in milliseconds.
@@ -46,15 +52,21 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   int status = 0;
   try {
-    std::printf("%-10s %8s %8s %10s %10s %10s %12s\n", "size", "frames", "meshes", "triangles",
-                "median ms", "p95 ms", "cpu ms/frame");
-    for (const Size size : {Size{640, 480}, Size{1024, 768}}) {
+    std::printf("%-10s %-8s %7s %7s %10s %10s %10s %13s\n", "size", "shading", "frames", "meshes",
+                "triangles", "median ms", "p95 ms", "cpu ms/frame");
+    for (const auto& [size, shading] :
+         {std::pair{Size{640, 480}, Shading{"gouraud", rm::kQualityGouraud}},
+          std::pair{Size{640, 480}, Shading{"flat", rm::kQualityFlat}},
+          std::pair{Size{1024, 768}, Shading{"gouraud", rm::kQualityGouraud}},
+          std::pair{Size{1024, 768}, Shading{"flat", rm::kQualityFlat}}}) {
       rm::OffscreenContext context(size.width, size.height, true);
       rm::Direct3DRM d3drm;
       BenchScene scene = BuildBenchScene(d3drm, folder);
       auto device = d3drm.CreateDeviceFromClipper(context.Presenter(), size.width, size.height);
       auto viewport = d3drm.CreateViewport(device, scene.camera, 0, 0, size.width, size.height);
       viewport->SetBack(2000);
+      device->SetQuality(shading.quality);
+      device->SetDither(1);
       std::vector<double> times;
       double cpu_start = 0;
       for (int i = 0; i < frames + 20; ++i) {
@@ -71,9 +83,9 @@ int main(int argc, char** argv) {
       char label[32];
       std::snprintf(label, sizeof label, "%dx%d", size.width, size.height);
       const double cpu_per_frame = (ProcessCpuMs() - cpu_start) / frames;
-      std::printf("%-10s %8d %8d %10d %10.2f %10.2f %12.2f\n", label, frames, scene.mesh_count,
-                  device->Stats().faces_drawn, Percentile(times, 0.5), Percentile(times, 0.95),
-                  cpu_per_frame);
+      std::printf("%-10s %-8s %7d %7d %10d %10.2f %10.2f %13.2f\n", label, shading.name, frames,
+                  scene.mesh_count, device->Stats().faces_drawn, Percentile(times, 0.5),
+                  Percentile(times, 0.95), cpu_per_frame);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "render benchmark: %s\n", error.what());

@@ -285,6 +285,13 @@ TEST_F(RenderTest, BuffersAreBuiltOncePerGeometry) {
   Draw();
   EXPECT_EQ(device->Stats().buffer_fills, 3u);
   EXPECT_EQ(device->Stats().texture_uploads, 2u);
+  // Flat shading feeds each face's own corners: built once per mesh, kept beside the other.
+  device->SetQuality(rm::kQualityFlat);
+  Draw();
+  Draw();
+  device->SetQuality(rm::kQualityGouraud);
+  Draw();
+  EXPECT_EQ(device->Stats().buffer_fills, 5u);
 }
 
 // Meshes wholly outside the view are skipped; one reaching in from the side is drawn.

@@ -9,9 +9,8 @@ namespace rm {
 
 namespace {
 
-// Lighting in world axes: ambient, directional lights (Lambert) and a Blinn-Phong highlight.
-// Gouraud shading lights the vertices; flat shading lights each fragment with its face's normal,
-// taken from the slope of the world position across the face.
+// Lighting per vertex in world axes: ambient, directional lights (Lambert) and a Blinn-Phong
+// highlight. For flat shading the device feeds corners that carry their face's normal.
 constexpr const char* kLighting = R"(
 uniform vec3 u_eye;
 uniform vec3 u_ambient;
@@ -22,7 +21,6 @@ uniform vec3 u_specular;
 uniform float u_power;
 uniform vec3 u_emissive;
 uniform bool u_lighting;
-uniform bool u_flat;
 
 vec4 Light(vec4 base, vec3 n, vec3 world, out vec3 highlight) {
   vec3 to_eye = normalize(u_eye - world);
@@ -55,16 +53,14 @@ uniform mat3 u_model_axes;
 
 out vec4 v_color;
 out vec3 v_highlight;
-out vec3 v_world;
 out vec2 v_uv;
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   gl_Position = u_view_projection * world;
-  v_world = world.xyz;
   v_uv = a_uv;
   v_highlight = vec3(0.0);
-  if (u_lighting && !u_flat) {
+  if (u_lighting) {
     v_color = Light(a_color, normalize(u_model_axes * a_normal), world.xyz, v_highlight);
   } else {
     v_color = a_color;
@@ -75,7 +71,6 @@ void main() {
 constexpr const char* kFragmentShader = R"(
 in vec4 v_color;
 in vec3 v_highlight;
-in vec3 v_world;
 in vec2 v_uv;
 
 uniform bool u_textured;
@@ -90,14 +85,8 @@ const float kBayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
 
 void main() {
   vec4 color = v_color;
-  vec3 highlight = v_highlight;
-  if (u_lighting && u_flat) {
-    vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
-    if (dot(n, u_eye - v_world) < 0.0) n = -n;  // only front faces are drawn
-    color = Light(v_color, n, v_world, highlight);
-  }
   if (u_textured) color *= texture(u_texture, v_uv);
-  color.rgb += highlight;
+  color.rgb += v_highlight;
   if (u_dither) {
     ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
     color.rgb += (kBayer[cell.y * 4 + cell.x] + 0.5) / 16.0 / 255.0 - 0.5 / 255.0;
@@ -112,7 +101,7 @@ static_assert(kMaxDirectionalLights == 8, "kPrelude names the number of lights")
 
 GLuint Compile(GLenum type, const char* source, const char* what) {
   const GLuint shader = glCreateShader(type);
-  const char* texts[] = {kPrelude, kLighting, source};
+  const char* texts[] = {kPrelude, type == GL_VERTEX_SHADER ? kLighting : "", source};
   glShaderSource(shader, 3, texts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
@@ -152,22 +141,11 @@ GlProgram::GlProgram() {
     throw Error(std::string("device: the shaders do not link: ") + log);
   }
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  uniforms_ = {at("u_view_projection"),
-               at("u_model"),
-               at("u_model_axes"),
-               at("u_eye"),
-               at("u_ambient"),
-               at("u_light_count"),
-               at("u_light_direction"),
-               at("u_light_color"),
-               at("u_specular"),
-               at("u_power"),
-               at("u_emissive"),
-               at("u_lighting"),
-               at("u_flat"),
-               at("u_textured"),
-               at("u_texture"),
-               at("u_dither")};
+  uniforms_ = {
+      at("u_view_projection"), at("u_model"),       at("u_model_axes"),      at("u_eye"),
+      at("u_ambient"),         at("u_light_count"), at("u_light_direction"), at("u_light_color"),
+      at("u_specular"),        at("u_power"),       at("u_emissive"),        at("u_lighting"),
+      at("u_textured"),        at("u_texture"),     at("u_dither")};
 }
 
 GlProgram::~GlProgram() {

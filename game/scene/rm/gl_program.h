@@ -4,8 +4,8 @@
 
 namespace rm {
 
-// The one shader pair: lighting (ambient, directional lights, specular), Gouraud or flat,
-// optional texture, optional ordered dither.
+// The one shader pair: per-vertex lighting (ambient, directional lights, specular), optional
+// texture, optional ordered dither.
 class GlProgram {
  public:
   // Compiles and links; throws rm::Error with the GL log on failure.
@@ -20,7 +20,7 @@ class GlProgram {
     GLint view_projection, model, model_axes, eye;
     GLint ambient, light_count, light_direction, light_color;
     GLint specular, power, emissive;
-    GLint lighting, flat, textured, texture, dither;
+    GLint lighting, textured, texture, dither;
   };
   const Uniforms& Locations() const { return uniforms_; }
 

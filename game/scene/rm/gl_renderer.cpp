@@ -89,11 +89,7 @@ GlRenderer::GlRenderer(Device::Present present) : present_((RequireContext(), st
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [key, buffers] : meshes_) {
-    glDeleteVertexArrays(1, &buffers.vao);
-    glDeleteBuffers(1, &buffers.vbo);
-    glDeleteBuffers(1, &buffers.ebo);
-  }
+  for (auto& [key, buffers] : meshes_) Release(buffers);
   for (auto& [key, texture] : textures_) glDeleteTextures(1, &texture.id);
   glDeleteSamplers(1, &nearest_sampler_);
   glDeleteSamplers(1, &linear_sampler_);
@@ -113,20 +109,22 @@ void GlRenderer::Clear(const ViewSetup& view, int flags, const Color& background
   glDisable(GL_SCISSOR_TEST);
 }
 
-GlRenderer::MeshBuffers& GlRenderer::Buffers(const std::shared_ptr<MeshBuilder>& mesh) {
+const GlRenderer::Geometry& GlRenderer::Buffers(const std::shared_ptr<MeshBuilder>& mesh,
+                                                bool faceted) {
   MeshBuffers& buffers = meshes_[mesh.get()];
   // A new mesh at the address of one that no longer exists starts from scratch.
   if (buffers.owner.expired() || buffers.owner.lock() != mesh) {
     buffers.owner = mesh;
-    buffers.version = mesh->GeometryVersion() + 1;
+    buffers.smooth.version = buffers.faceted.version = kNotFilled;
   }
-  if (buffers.vao == 0) {
-    glGenVertexArrays(1, &buffers.vao);
-    glGenBuffers(1, &buffers.vbo);
-    glGenBuffers(1, &buffers.ebo);
-    glBindVertexArray(buffers.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.ebo);
+  Geometry& geometry = faceted ? buffers.faceted : buffers.smooth;
+  if (geometry.vao == 0) {
+    glGenVertexArrays(1, &geometry.vao);
+    glGenBuffers(1, &geometry.vbo);
+    glGenBuffers(1, &geometry.ebo);
+    glBindVertexArray(geometry.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, geometry.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry.ebo);
     using L = GlVertexLayout;
     const GLsizei stride = L::kFloats * sizeof(float);
     auto attribute = [stride](GLuint location, GLint size, int offset) {
@@ -139,18 +137,24 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(const std::shared_ptr<MeshBuilder>&
     attribute(L::kUv, 2, L::kUvOffset);
     attribute(L::kColor, 4, L::kColorOffset);
   }
-  if (buffers.version != mesh->GeometryVersion()) {
-    glBindVertexArray(buffers.vao);
-    Fill(buffers, *mesh);
+  if (geometry.version != mesh->GeometryVersion()) {
+    glBindVertexArray(geometry.vao);
+    if (faceted) {
+      FillFaceted(geometry, *mesh);
+    } else {
+      FillSmooth(geometry, *mesh);
+    }
+    Upload(geometry);
+    geometry.version = mesh->GeometryVersion();
     ++stats_->buffer_fills;
   }
-  return buffers;
+  return geometry;
 }
 
 namespace {
 
 // Replaces a buffer's content, growing it only when the new content does not fit.
-void Upload(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr& capacity) {
+void Replace(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr& capacity) {
   if (bytes > capacity) {
     glBufferData(target, bytes, data, GL_STATIC_DRAW);
     capacity = bytes;
@@ -159,27 +163,57 @@ void Upload(GLenum target, const void* data, GLsizeiptr bytes, GLsizeiptr& capac
   }
 }
 
+Color ColourOf(const MeshData& data, std::uint32_t vertex, std::uint32_t group) {
+  return data.vertex_colors.empty() ? data.groups[group].diffuse : data.vertex_colors[vertex];
+}
+
 }  // namespace
 
-// Writes the vertices (position, normal, texture coordinates, colour) once and the faces as
-// indices grouped by material. A vertex shared by faces of materials with different colours is
-// written once per colour.
-void GlRenderer::Fill(MeshBuffers& buffers, const MeshBuilder& mesh) {
+void GlRenderer::Upload(Geometry& geometry) {
+  glBindBuffer(GL_ARRAY_BUFFER, geometry.vbo);
+  Replace(GL_ARRAY_BUFFER, staging_.data(),
+          static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), geometry.vertex_capacity);
+  Replace(GL_ELEMENT_ARRAY_BUFFER, staging_indices_.data(),
+          static_cast<GLsizeiptr>(staging_indices_.size() * sizeof(std::uint32_t)),
+          geometry.index_capacity);
+}
+
+namespace {
+
+void WriteVertex(float* out, const MeshVertex& v, const Vector& normal, const Color& color) {
+  const float values[GlVertexLayout::kFloats] = {v.position.x, v.position.y, v.position.z, normal.x,
+                                                 normal.y,     normal.z,     v.u,          v.v,
+                                                 color.r,      color.g,      color.b,      color.a};
+  std::copy(std::begin(values), std::end(values), out);
+}
+
+}  // namespace
+
+// Starts the ranges of the groups, in group order, from the number of corners of each.
+void GlRenderer::StartRanges(Geometry& geometry, const MeshData& data) {
+  geometry.ranges.assign(data.groups.size(), Range{});
+  for (const MeshFace& face : data.faces) geometry.ranges[face.group].count += 3;
+  std::size_t first = 0;
+  for (std::size_t g = 0; g < data.groups.size(); ++g) {
+    geometry.ranges[g].first = first;
+    geometry.ranges[g].blended = data.groups[g].diffuse.a < 1.0f;
+    first += static_cast<std::size_t>(geometry.ranges[g].count);
+  }
+}
+
+// The vertices once, with their normals, and the faces as indices grouped by material. A vertex
+// shared by faces of materials with different colours is written once per colour.
+void GlRenderer::FillSmooth(Geometry& geometry, const MeshBuilder& mesh) {
   const MeshData& data = mesh.Data();
   constexpr std::uint32_t kUnused = ~0u;
   std::vector<std::uint32_t> owner(data.vertices.size(), kUnused);  // group giving the colour
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> copies;  // (vertex, group)
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> extra;               // (vertex, group)
-  std::vector<GLsizei> counts(data.groups.size(), 0);
-  auto colour_of = [&data](std::uint32_t vertex, std::uint32_t group) {
-    return data.vertex_colors.empty() ? data.groups[group].diffuse : data.vertex_colors[vertex];
-  };
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> extra;
   for (const MeshFace& face : data.faces) {
-    counts[face.group] += 3;
     for (std::uint32_t index : face.v) {
       if (owner[index] == kUnused) owner[index] = face.group;
       if (owner[index] != face.group &&
-          !(colour_of(index, owner[index]) == colour_of(index, face.group))) {
+          !(ColourOf(data, index, owner[index]) == ColourOf(data, index, face.group))) {
         const auto key = std::pair(index, face.group);
         if (!copies.contains(key)) {
           copies.emplace(key, static_cast<std::uint32_t>(data.vertices.size() + extra.size()));
@@ -188,30 +222,22 @@ void GlRenderer::Fill(MeshBuffers& buffers, const MeshBuilder& mesh) {
       }
     }
   }
-  staging_.clear();
-  auto put = [this, &data](std::uint32_t index, const Color& color) {
-    const MeshVertex& v = data.vertices[index];
-    const float values[GlVertexLayout::kFloats] = {
-        v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
-        v.u,          v.v,          color.r,      color.g,    color.b,    color.a};
-    staging_.insert(staging_.end(), std::begin(values), std::end(values));
-  };
-  for (std::uint32_t i = 0; i < data.vertices.size(); ++i) {
-    put(i, colour_of(i, owner[i] == kUnused ? 0 : owner[i]));
+  staging_.resize((data.vertices.size() + extra.size()) * GlVertexLayout::kFloats);
+  float* out = staging_.data();
+  for (std::uint32_t i = 0; i < data.vertices.size(); ++i, out += GlVertexLayout::kFloats) {
+    WriteVertex(out, data.vertices[i], data.vertices[i].normal,
+                ColourOf(data, i, owner[i] == kUnused ? 0 : owner[i]));
   }
-  for (const auto& [index, group] : extra) put(index, colour_of(index, group));
-
-  buffers.ranges.assign(data.groups.size(), Range{});
-  std::size_t first = 0;
-  for (std::size_t g = 0; g < data.groups.size(); ++g) {
-    buffers.ranges[g].first = first;
-    buffers.ranges[g].count = counts[g];
-    buffers.ranges[g].blended = data.groups[g].diffuse.a < 1.0f;
-    first += static_cast<std::size_t>(counts[g]);
+  for (const auto& [index, group] : extra) {
+    WriteVertex(out, data.vertices[index], data.vertices[index].normal,
+                ColourOf(data, index, group));
+    out += GlVertexLayout::kFloats;
   }
-  staging_indices_.resize(first);
+  geometry.indexed = true;
+  StartRanges(geometry, data);
+  staging_indices_.resize(data.faces.size() * 3);
   std::vector<std::size_t> next(data.groups.size());
-  for (std::size_t g = 0; g < data.groups.size(); ++g) next[g] = buffers.ranges[g].first;
+  for (std::size_t g = 0; g < data.groups.size(); ++g) next[g] = geometry.ranges[g].first;
   for (const MeshFace& face : data.faces) {
     for (std::uint32_t index : face.v) {
       std::uint32_t drawn = index;
@@ -219,17 +245,35 @@ void GlRenderer::Fill(MeshBuffers& buffers, const MeshBuilder& mesh) {
         const auto copy = copies.find(std::pair(index, face.group));
         if (copy != copies.end()) drawn = copy->second;
       }
-      if (colour_of(index, face.group).a < 1.0f) buffers.ranges[face.group].blended = true;
+      if (ColourOf(data, index, face.group).a < 1.0f) geometry.ranges[face.group].blended = true;
       staging_indices_[next[face.group]++] = drawn;
     }
   }
-  glBindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
-  Upload(GL_ARRAY_BUFFER, staging_.data(), static_cast<GLsizeiptr>(staging_.size() * sizeof(float)),
-         buffers.vertex_capacity);
-  Upload(GL_ELEMENT_ARRAY_BUFFER, staging_indices_.data(),
-         static_cast<GLsizeiptr>(staging_indices_.size() * sizeof(std::uint32_t)),
-         buffers.index_capacity);
-  buffers.version = mesh.GeometryVersion();
+}
+
+// Every face's three corners in group order, each carrying the face's normal: lit per vertex,
+// the face comes out evenly shaded.
+void GlRenderer::FillFaceted(Geometry& geometry, const MeshBuilder& mesh) {
+  const MeshData& data = mesh.Data();
+  geometry.indexed = false;
+  StartRanges(geometry, data);
+  staging_.resize(data.faces.size() * 3 * GlVertexLayout::kFloats);
+  staging_indices_.clear();
+  std::vector<std::size_t> next(data.groups.size());
+  for (std::size_t g = 0; g < data.groups.size(); ++g) next[g] = geometry.ranges[g].first;
+  for (const MeshFace& face : data.faces) {
+    const Vector& a = data.vertices[face.v[0]].position;
+    const Vector& b = data.vertices[face.v[1]].position;
+    const Vector& c = data.vertices[face.v[2]].position;
+    glm::vec3 n = glm::cross(glm::vec3(b.x - a.x, b.y - a.y, b.z - a.z),
+                             glm::vec3(c.x - a.x, c.y - a.y, c.z - a.z));
+    if (glm::length(n) > 0) n = glm::normalize(n);
+    for (std::uint32_t index : face.v) {
+      if (ColourOf(data, index, face.group).a < 1.0f) geometry.ranges[face.group].blended = true;
+      WriteVertex(staging_.data() + next[face.group]++ * GlVertexLayout::kFloats,
+                  data.vertices[index], {n.x, n.y, n.z}, ColourOf(data, index, face.group));
+    }
+  }
 }
 
 GLuint GlRenderer::TextureId(const std::shared_ptr<Texture>& texture) {
@@ -268,9 +312,9 @@ void GlRenderer::SetModel(const DrawItem& item) {
   glUniformMatrix3fv(u.model_axes, 1, GL_FALSE, glm::value_ptr(axes_f));
 }
 
-void GlRenderer::DrawGroup(const MeshBuilder& mesh, const MeshBuffers& buffers, std::size_t group,
+void GlRenderer::DrawGroup(const MeshBuilder& mesh, const Geometry& geometry, std::size_t group,
                            const DrawSettings& settings, RenderStats& stats) {
-  const Range& range = buffers.ranges[group];
+  const Range& range = geometry.ranges[group];
   const MeshGroup& look = mesh.Data().groups[group];
   const auto& u = program_.Locations();
   const Material* material = mesh.GetMaterial().get();
@@ -293,8 +337,12 @@ void GlRenderer::DrawGroup(const MeshBuilder& mesh, const MeshBuffers& buffers, 
     const bool smooth = settings.texture_quality == 1 || texture->Smoothing();
     glBindSampler(0, smooth ? linear_sampler_ : nearest_sampler_);
   }
-  glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
+  if (geometry.indexed) {
+    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
+  } else {
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), range.count);
+  }
   stats.faces_drawn += range.count / 3;
 }
 
@@ -311,7 +359,7 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
   glUniform3fv(u.eye, 1, glm::value_ptr(eye));
   SetLights(walk_.Lights());
   glUniform1i(u.lighting, (settings.quality & kLightOn) != 0);
-  glUniform1i(u.flat, (settings.quality & 3) == kShadeFlat);
+  const bool faceted = (settings.quality & 3) == kShadeFlat;
   glUniform1i(u.dither, settings.dither);
   const int fill = settings.quality & (kFillSolid | kFillWireframe);
   glPolygonMode(GL_FRONT_AND_BACK, fill == kFillSolid       ? GL_FILL
@@ -328,20 +376,29 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
 
   stats.visuals_drawn = 0;
   stats.faces_drawn = 0;
-  blended_.clear();
+  // Nearest first, by the far side of each mesh, so hidden fragments fail the depth test early
+  // and a sky around the camera comes last.
+  opaque_.clear();
   for (const DrawItem& item : walk_.Items()) {
     const MeshBuilder& mesh = **item.mesh;
     if (mesh.GetFaceCount() == 0 || OutsideView(view, item, mesh.GetBoundingSphere())) continue;
+    opaque_.push_back(&item);
+  }
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const DrawItem* a, const DrawItem* b) { return a->far_depth < b->far_depth; });
+  blended_.clear();
+  for (const DrawItem* item : opaque_) {
+    const MeshBuilder& mesh = **item->mesh;
     ++stats.visuals_drawn;
-    MeshBuffers& buffers = Buffers(*item.mesh);
-    glBindVertexArray(buffers.vao);
-    SetModel(item);
-    for (std::size_t g = 0; g < buffers.ranges.size(); ++g) {
-      if (buffers.ranges[g].count == 0) continue;
-      if (buffers.ranges[g].blended) {
-        blended_.push_back({&item, g});
+    const Geometry& geometry = Buffers(*item->mesh, faceted);
+    glBindVertexArray(geometry.vao);
+    SetModel(*item);
+    for (std::size_t g = 0; g < geometry.ranges.size(); ++g) {
+      if (geometry.ranges[g].count == 0) continue;
+      if (geometry.ranges[g].blended) {
+        blended_.push_back({item, &geometry, g});
       } else {
-        DrawGroup(mesh, buffers, g, settings, stats);
+        DrawGroup(mesh, geometry, g, settings, stats);
       }
     }
   }
@@ -354,10 +411,9 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const BlendedDraw& draw : blended_) {
-      const MeshBuffers& buffers = meshes_.at(draw.item->mesh->get());
-      glBindVertexArray(buffers.vao);
+      glBindVertexArray(draw.geometry->vao);
       SetModel(*draw.item);
-      DrawGroup(**draw.item->mesh, buffers, draw.group, settings, stats);
+      DrawGroup(**draw.item->mesh, *draw.geometry, draw.group, settings, stats);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -367,12 +423,18 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
   if (++frames_ % kSweepInterval == 0) SweepReleased();
 }
 
+void GlRenderer::Release(const MeshBuffers& buffers) {
+  for (const Geometry* geometry : {&buffers.smooth, &buffers.faceted}) {
+    glDeleteVertexArrays(1, &geometry->vao);
+    glDeleteBuffers(1, &geometry->vbo);
+    glDeleteBuffers(1, &geometry->ebo);
+  }
+}
+
 void GlRenderer::SweepReleased() {
   std::erase_if(meshes_, [](auto& entry) {
     if (!entry.second.owner.expired()) return false;
-    glDeleteVertexArrays(1, &entry.second.vao);
-    glDeleteBuffers(1, &entry.second.vbo);
-    glDeleteBuffers(1, &entry.second.ebo);
+    Release(entry.second);
     return true;
   });
   std::erase_if(textures_, [](auto& entry) {

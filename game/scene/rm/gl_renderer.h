@@ -30,13 +30,17 @@ class GlRenderer : public Renderer {
 
  private:
   struct Range {
-    std::size_t first = 0;  // offset into the index buffer, in indices
+    std::size_t first = 0;  // first index (shared corners) or first vertex (faceted)
     GLsizei count = 0;
     bool blended = false;
   };
-  struct MeshBuffers {
-    std::weak_ptr<MeshBuilder> owner;
-    std::uint64_t version = 0;
+  // One way of feeding a mesh to the shaders: shared corners with their vertex normals drawn by
+  // index (Gouraud), or every face's own three corners with the face normal (flat).
+  // A geometry version no mesh has: the buffers hold nothing yet.
+  static constexpr std::uint64_t kNotFilled = ~std::uint64_t{0};
+  struct Geometry {
+    std::uint64_t version = kNotFilled;
+    bool indexed = true;
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint ebo = 0;
@@ -44,21 +48,32 @@ class GlRenderer : public Renderer {
     GLsizeiptr index_capacity = 0;
     std::vector<Range> ranges;  // one per group
   };
+  struct MeshBuffers {
+    std::weak_ptr<MeshBuilder> owner;
+    Geometry smooth;
+    Geometry faceted;
+  };
   struct TextureObject {
     std::weak_ptr<Texture> owner;
     GLuint id = 0;
   };
   struct BlendedDraw {
     const DrawItem* item;
+    const Geometry* geometry;
     std::size_t group;
   };
 
-  MeshBuffers& Buffers(const std::shared_ptr<MeshBuilder>& mesh);
-  void Fill(MeshBuffers& buffers, const MeshBuilder& mesh);
+  // The mesh's geometry for the shading asked, (re)built when the mesh changed.
+  const Geometry& Buffers(const std::shared_ptr<MeshBuilder>& mesh, bool faceted);
+  void FillSmooth(Geometry& geometry, const MeshBuilder& mesh);
+  void FillFaceted(Geometry& geometry, const MeshBuilder& mesh);
+  void Upload(Geometry& geometry);
+  static void StartRanges(Geometry& geometry, const MeshData& data);
+  static void Release(const MeshBuffers& buffers);
   GLuint TextureId(const std::shared_ptr<Texture>& texture);
   void SetLights(const SceneLights& lights);
   void SetModel(const DrawItem& item);
-  void DrawGroup(const MeshBuilder& mesh, const MeshBuffers& buffers, std::size_t group,
+  void DrawGroup(const MeshBuilder& mesh, const Geometry& geometry, std::size_t group,
                  const DrawSettings& settings, RenderStats& stats);
   void SweepReleased();
 
@@ -71,6 +86,7 @@ class GlRenderer : public Renderer {
   std::unordered_map<const Texture*, TextureObject> textures_;
   std::vector<float> staging_;
   std::vector<std::uint32_t> staging_indices_;
+  std::vector<const DrawItem*> opaque_;
   std::vector<BlendedDraw> blended_;
   std::uint64_t frames_ = 0;
   RenderStats* stats_ = nullptr;  // the device's, during Render

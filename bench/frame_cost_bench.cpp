@@ -1,0 +1,148 @@
+// The cost of one frame of the real game, with the whole world built from the shipped art, at
+// each display size of the settings program: median and 95th percentile of a frame's work (the
+// update procedures, ReadKeys and RenderFrame through the GL device) in the menu and in play,
+// and the start-up time to the first menu frame without the waits the start-up prescribes.
+//
+//   pondix_bench_frame_cost [frames per mode]     (needs a display; see run_frame_cost.sh)
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame_cost_services.h"
+#include "game/scene/rm/direct3drm.h"
+#include "game/scene/rm/offscreen_context.h"
+#include "game/shell/frm_game.h"
+#include "game/shell/game.h"
+#include "game/shell/loop_switch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Size {
+  int width;
+  int height;
+};
+
+struct Result {
+  double startup_ms = 0;
+  std::vector<double> menu_ms;
+  std::vector<double> play_ms;
+};
+
+// Devices on the offscreen GL context; the first frame shown marks the end of start-up.
+class OffscreenDevices : public platform::DeviceFactory {
+ public:
+  OffscreenDevices(rm::OffscreenContext& context, std::function<void()> on_first_present)
+      : context_(context), on_first_present_(std::move(on_first_present)) {}
+
+  std::shared_ptr<rm::Device> CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
+                                           int32_t height) override {
+    auto present = [this, inner = context_.Presenter()] {
+      inner();
+      if (on_first_present_) {
+        on_first_present_();
+        on_first_present_ = nullptr;
+      }
+    };
+    return d3drm.CreateDeviceFromClipper(present, width, height);
+  }
+
+ private:
+  rm::OffscreenContext& context_;
+  std::function<void()> on_first_present_;
+};
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+// Drops the first frames of a mode: their draws upload the textures.
+std::vector<double> Settled(const std::vector<double>& values) {
+  constexpr size_t kSettle = 10;
+  if (values.size() <= kSettle) return values;
+  return std::vector<double>(values.begin() + kSettle, values.end());
+}
+
+Result Measure(const Size& size, int frames, const fs::path& work) {
+  std::ofstream(work / "pondix.cfg", std::ios::binary)
+      << "FALSE\r\n"
+      << size.width << "\r\n"
+      << size.height << "\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n";
+  fs::current_path(work);
+
+  rm::OffscreenContext context(size.width, size.height, false);
+  bench::FrameTimer timer;
+  bench::BenchPlayer player(frames + 10);
+  bench::NoSound sound;
+  bench::QuietDialogs dialogs;
+  bench::BenchWindow window;
+  bench::NoLauncher launcher;
+  bench::FixedRandom random;
+  const auto start = bench::RealClock::now();
+  Result result;
+  OffscreenDevices devices(context, [&] {
+    result.startup_ms =
+        std::chrono::duration<double, std::milli>(bench::RealClock::now() - start).count();
+    timer.StartMeasuring();
+  });
+  platform::Platform services{timer,   player,   sound,  dialogs,       window,
+                              devices, launcher, random, PONDIX_BIN_DIR};
+  pondix::Game game(services);
+  timer.Attach(game.state);
+  player.Attach(game.state);
+  timer.StopAfterPlayFrames(frames + 10);
+  try {
+    pondix::frmGame_Load(game);
+  } catch (const bench::RunOver&) {
+  } catch (const pondix::ProgramEnd& end) {
+    throw std::runtime_error("the game ended early (exit code " + std::to_string(end.exit_code) +
+                             ")");
+  }
+  result.menu_ms = Settled(timer.MenuFrameMs());
+  result.play_ms = Settled(timer.PlayFrameMs());
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+  if (frames <= 0) {
+    std::fprintf(stderr, "usage: %s [frames per mode]\n", argv[0]);
+    return 2;
+  }
+  const fs::path work =
+      fs::temp_directory_path() / ("pondix_frame_cost_" + std::to_string(getpid()));
+  fs::create_directories(work);
+  int status = 0;
+  std::printf("%-10s %12s %12s %12s %12s %12s\n", "size", "menu median", "menu p95", "play median",
+              "play p95", "start-up ms");
+  for (const Size size :
+       {Size{320, 240}, Size{512, 384}, Size{640, 480}, Size{800, 600}, Size{1024, 768}}) {
+    try {
+      const Result r = Measure(size, frames, work);
+      char label[32];
+      std::snprintf(label, sizeof label, "%dx%d", size.width, size.height);
+      std::printf("%-10s %12.2f %12.2f %12.2f %12.2f %12.0f\n", label, Percentile(r.menu_ms, 0.5),
+                  Percentile(r.menu_ms, 0.95), Percentile(r.play_ms, 0.5),
+                  Percentile(r.play_ms, 0.95), r.startup_ms);
+      std::fflush(stdout);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "frame cost at %dx%d: %s\n", size.width, size.height, error.what());
+      status = 1;
+    }
+  }
+  std::error_code ignored;
+  fs::remove_all(work, ignored);
+  return status;
+}

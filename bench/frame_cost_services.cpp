@@ -1,0 +1,55 @@
+#include "frame_cost_services.h"
+
+#include <stdexcept>
+
+namespace bench {
+
+int32_t FrameTimer::TickCount() {
+  const auto now = RealClock::now();
+  if (!measuring_) {
+    after_nap_ = false;
+    in_frame_ = false;
+  } else if (after_nap_) {
+    // The read after a nap is the one that ends the wait: the frame's work starts.
+    after_nap_ = false;
+    frame_start_ = now;
+    in_frame_ = true;
+  } else if (in_frame_) {
+    // The first read of the next wait: the frame's work is done.
+    in_frame_ = false;
+    const double ms = std::chrono::duration<double, std::milli>(now - frame_start_).count();
+    if (state_ != nullptr && state_->GameMode == pondix::kModePlaying) {
+      play_ms_.push_back(ms);
+      if (static_cast<int>(play_ms_.size()) >= play_frames_wanted_) throw RunOver{};
+    } else {
+      menu_ms_.push_back(ms);
+    }
+  }
+  return now_;
+}
+
+void FrameTimer::Nap(int32_t milliseconds) {
+  now_ += milliseconds > 0 ? milliseconds : 1;
+  after_nap_ = true;
+}
+
+void BenchPlayer::GetDeviceState(platform::KeyState& keys) {
+  keys.fill(0);
+  if (state_ == nullptr) return;
+  if (state_->GameMode == pondix::kModeMenu) {
+    if (++reads_in_menu_ > menu_frames_) keys[platform::scan::kReturn] = 0x80;
+    return;
+  }
+  if (state_->HopFrame == 0) keys[platform::scan::kUp] = 0x80;
+}
+
+std::unique_ptr<platform::SoundDevice> NoSound::DirectSoundCreate() {
+  throw std::runtime_error("no sound device");
+}
+
+float FixedRandom::Rnd() {
+  state_ = state_ * 1664525u + 1013904223u;
+  return static_cast<float>(state_ >> 8) * (1.0f / 16777216.0f);
+}
+
+}  // namespace bench

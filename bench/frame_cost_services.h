@@ -1,0 +1,114 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/play/game_state.h"
+#include "platform/platform.h"
+
+namespace bench {
+
+using RealClock = std::chrono::steady_clock;
+
+// Thrown to end a measured run; not a std::exception, so it passes the game's guards.
+struct RunOver {};
+
+// Game time that moves only when the game naps, so the frame waits cost no real time: what is
+// measured between two waits is the frame's own work. Records, in real time, where each frame's
+// work starts (the wait returns) and ends (the next wait begins), sorted by the game's mode.
+class FrameTimer : public platform::Clock {
+ public:
+  int32_t TickCount() override;
+  void Nap(int32_t milliseconds) override;
+
+  void Attach(const pondix::GameState& state) { state_ = &state; }
+  // Frames are recorded from now on (start-up is over).
+  void StartMeasuring() { measuring_ = true; }
+  // Ends the run (throws RunOver) once this many frames of play are measured.
+  void StopAfterPlayFrames(int frames) { play_frames_wanted_ = frames; }
+
+  const std::vector<double>& MenuFrameMs() const { return menu_ms_; }
+  const std::vector<double>& PlayFrameMs() const { return play_ms_; }
+
+ private:
+  int32_t now_ = 1000;
+  bool measuring_ = false;
+  bool after_nap_ = false;
+  bool in_frame_ = false;
+  RealClock::time_point frame_start_;
+  const pondix::GameState* state_ = nullptr;
+  int play_frames_wanted_ = 0;
+  std::vector<double> menu_ms_;
+  std::vector<double> play_ms_;
+};
+
+// A player who waits in the menu for `menu_frames` frames, then plays: a hop forward whenever
+// the frog stands still, and after a death or an ending straight back into play.
+class BenchPlayer : public platform::Keyboard {
+ public:
+  explicit BenchPlayer(int menu_frames) : menu_frames_(menu_frames) {}
+  void Attach(const pondix::GameState& state) { state_ = &state; }
+  void Acquire() override {}
+  void GetDeviceState(platform::KeyState& keys) override;
+
+ private:
+  const pondix::GameState* state_ = nullptr;
+  int menu_frames_;
+  int reads_in_menu_ = 0;
+};
+
+// A window that only keeps what the game asks of it.
+class BenchWindow : public platform::Window {
+ public:
+  void SetBordered(const std::string&) override {}
+  void SetClientSize(int32_t, int32_t) override {}
+  void SetDisplayMode(int32_t, int32_t, int32_t) override {}
+  void Show() override {}
+  std::string GetCaption() override { return caption_; }
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  const platform::LoadingScreen& Loading() override { return loading_; }
+  void SetBarWidth(int32_t width) override { loading_.BarWidth = width; }
+  void SetBarVisible(bool visible) override { loading_.BarVisible = visible; }
+  void SetStatusText(const std::string& text) override { loading_.StatusText = text; }
+  void SetStatusVisible(bool visible) override { loading_.StatusVisible = visible; }
+  bool DoEvents() override { return false; }
+  void Present() override {}
+  unsigned long NativeId() override { return 0; }
+  void Unload() override {}
+
+ private:
+  std::string caption_;
+  platform::LoadingScreen loading_;
+};
+
+// No sound card: the game runs silently, as it does on a machine without one.
+class NoSound : public platform::Sound {
+ public:
+  std::unique_ptr<platform::SoundDevice> DirectSoundCreate() override;
+};
+
+class QuietDialogs : public platform::Dialogs {
+ public:
+  void MessageBox(const std::string&, const std::string&, platform::MessageIcon) override {}
+  std::string InputBox(const std::string&, const std::string&) override { return {}; }
+};
+
+class NoLauncher : public platform::Launcher {
+ public:
+  void OpenWebPage(const std::string&) override {}
+};
+
+class FixedRandom : public platform::Random {
+ public:
+  float Rnd() override;
+  void Randomize() override {}
+
+ private:
+  uint32_t state_ = 12345;
+};
+
+}  // namespace bench
