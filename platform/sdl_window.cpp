@@ -56,7 +56,8 @@ SdlWindow::~SdlWindow() {
   }
   art_ = LoadingArt{};
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video system stays up until the process ends: shutting it down unloads the D-Bus
+  // library SDL opened, which hides that library's own leftovers from leak checkers.
 }
 
 void SdlWindow::SetBordered(const std::string& caption) {
@@ -103,16 +104,18 @@ void SdlWindow::SetDisplayMode(int32_t width, int32_t height, int32_t bits_per_p
     }
   }
 
-  // The display has no such mode: cover the screen and scale the picture to it.
-  SDL_DisplayMode desktop{};
-  if (SDL_GetDesktopDisplayMode(display, &desktop) != 0) {
-    throw std::runtime_error(std::string("window: cannot read the display mode: ") +
+  // The display has no such mode: cover the screen with the borderless window (the window
+  // manager is asked to treat it as full screen) and scale the picture to it.
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+    throw std::runtime_error(std::string("window: cannot read the display size: ") +
                              SDL_GetError());
   }
-  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    throw std::runtime_error(std::string("window: cannot cover the screen: ") + SDL_GetError());
-  }
-  scaled_ = desktop.w != width || desktop.h != height;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SetFullScreenStateHint(window_);
+  scaled_ = bounds.w != width || bounds.h != height;
   if (gl_context_ != nullptr) StartOffscreenIfScaled();
   loading_dirty_ = true;
 }

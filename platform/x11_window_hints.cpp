@@ -41,6 +41,17 @@ void SetFixedTitleBarHints(SDL_Window* window) {
   XFlush(display);
 }
 
+void SetFullScreenStateHint(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!X11Info(window, info)) return;
+  Display* display = info.info.x11.display;
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  Atom full_screen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&full_screen), 1);
+  XFlush(display);
+}
+
 std::vector<unsigned long> NetWmIconData(const std::vector<SDL_Surface*>& pictures) {
   std::vector<unsigned long> data;
   for (SDL_Surface* picture : pictures) {

@@ -12,6 +12,9 @@ namespace platform {
 // function offered is moving the window (Motif window-manager hints).
 void SetFixedTitleBarHints(SDL_Window* window);
 
+// Asks the window manager to show the (not yet mapped) window full screen, above any panel.
+void SetFullScreenStateHint(SDL_Window* window);
+
 // The _NET_WM_ICON property for the given pictures: for each, width, height and one ARGB value
 // per pixel, rows top-down.
 std::vector<unsigned long> NetWmIconData(const std::vector<SDL_Surface*>& pictures);
