@@ -396,7 +396,7 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
     for (std::size_t g = 0; g < geometry.ranges.size(); ++g) {
       if (geometry.ranges[g].count == 0) continue;
       if (geometry.ranges[g].blended) {
-        blended_.push_back({item, &geometry, g});
+        blended_.push_back({item, &geometry, g, blended_.size()});
       } else {
         DrawGroup(mesh, geometry, g, settings, stats);
       }
@@ -404,9 +404,10 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
   }
   // See-through faces last, farthest first, over the opaque picture without hiding each other.
   if (!blended_.empty()) {
-    std::stable_sort(
-        blended_.begin(), blended_.end(),
-        [](const BlendedDraw& a, const BlendedDraw& b) { return a.item->depth > b.item->depth; });
+    std::sort(blended_.begin(), blended_.end(), [](const BlendedDraw& a, const BlendedDraw& b) {
+      return a.item->depth != b.item->depth ? a.item->depth > b.item->depth
+                                            : a.sequence < b.sequence;
+    });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -61,6 +61,7 @@ class GlRenderer : public Renderer {
     const DrawItem* item;
     const Geometry* geometry;
     std::size_t group;
+    std::size_t sequence;  // keeps equally deep draws in scene order
   };
 
   // The mesh's geometry for the shading asked, (re)built when the mesh changed.
