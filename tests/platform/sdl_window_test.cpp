@@ -1,0 +1,159 @@
+// The real game window under an X server without a window manager (Xvfb).
+
+// clang-format off
+// GoogleTest before the X headers, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <epoxy/gl.h>
+#include <stdlib.h>
+// clang-format on
+
+#include "platform/sdl_window.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/gl_screen.h"
+
+namespace platform {
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
+    window_ = std::make_unique<SdlWindow>(PONDIX_BIN_DIR);
+  }
+  void TearDown() override {
+    window_.reset();
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+
+  // Handles events for a moment, so the X server has done what was asked.
+  void Settle() {
+    for (int i = 0; i < 10; ++i) {
+      window_->DoEvents();
+      XSync(display_, False);
+      SDL_Delay(10);
+    }
+  }
+
+  // A pixel of the screen as the X server shows it.
+  Rgb ScreenPixel(int x, int y) {
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return {static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+            static_cast<int>(pixel & 0xff)};
+  }
+
+  XWindowAttributes Attributes() {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window_->NativeId(), &attributes);
+    return attributes;
+  }
+
+  // The game's frame: all red.
+  void PresentRedFrame() {
+    window_->MakeGlCurrent();
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window_->Present();
+    Settle();
+  }
+
+  Display* display_ = nullptr;
+  std::unique_ptr<SdlWindow> window_;
+};
+
+TEST_F(SdlWindowTest, BorderedWindowHasTheClientSizeCaptionAndNoButtons) {
+  window_->SetBordered("Pondix");
+  window_->SetClientSize(800, 600);
+  window_->Show();
+  Settle();
+  const XWindowAttributes attributes = Attributes();
+  EXPECT_EQ(attributes.width, 800);
+  EXPECT_EQ(attributes.height, 600);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(window_->GetCaption(), "Pondix");
+
+  const Atom hints_atom = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display_, window_->NativeId(), hints_atom, 0, 5, False, hints_atom, &type,
+                     &format, &count, &after, &data);
+  ASSERT_EQ(count, 5u);
+  const auto* hints = reinterpret_cast<const unsigned long*>(data);
+  EXPECT_EQ(hints[0], 3u);   // functions and decorations given
+  EXPECT_EQ(hints[1], 4u);   // move only: no minimise, maximise or close
+  EXPECT_EQ(hints[2], 10u);  // border and title bar
+  XFree(data);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
+TEST_F(SdlWindowTest, LoadingScreenShowsUntilTheFirstFrame) {
+  window_->SetClientSize(640, 480);
+  window_->Show();
+  Settle();
+  const XWindowAttributes at = Attributes();
+  SDL_Surface* loading = SDL_LoadBMP(PONDIX_BIN_DIR "/loading.bmp");
+  ASSERT_NE(loading, nullptr);
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loading, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loading);
+  for (const auto& [x, y] : {std::pair{20, 20}, std::pair{320, 100}, std::pair{600, 300}}) {
+    const auto* p = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 4;
+    EXPECT_EQ(ScreenPixel(at.x + x, at.y + y), (Rgb{p[0], p[1], p[2]})) << x << "," << y;
+  }
+  SDL_FreeSurface(rgb);
+
+  PresentRedFrame();
+  EXPECT_EQ(ScreenPixel(at.x + 20, at.y + 20), (Rgb{255, 0, 0}));
+  window_->SetStatusText("changed");  // no loading screen drawn any more
+  Settle();
+  EXPECT_EQ(ScreenPixel(at.x + 320, at.y + 460), (Rgb{255, 0, 0}));
+}
+
+TEST_F(SdlWindowTest, FullScreenWithoutThatModeCoversTheScreenAndKeepsTheAspect) {
+  const int screen_width = DisplayWidth(display_, DefaultScreen(display_));
+  const int screen_height = DisplayHeight(display_, DefaultScreen(display_));
+  // A size the display does not offer: 4:3, smaller than the screen.
+  window_->SetClientSize(640, 480);
+  window_->SetDisplayMode(640, 480, 16);
+  window_->Show();
+  Settle();
+  const XWindowAttributes attributes = Attributes();
+  EXPECT_EQ(attributes.width, screen_width);
+  EXPECT_EQ(attributes.height, screen_height);
+
+  PresentRedFrame();
+  const ScreenRect fit = FitKeepingAspect(640, 480, screen_width, screen_height);
+  const int top = screen_height - fit.y - fit.height;  // GL counts rows from the bottom
+  EXPECT_EQ(ScreenPixel(screen_width / 2, screen_height / 2), (Rgb{255, 0, 0}));
+  EXPECT_EQ(ScreenPixel(fit.x + 1, top + 1), (Rgb{255, 0, 0}));
+  EXPECT_EQ(ScreenPixel(fit.x + fit.width - 2, top + fit.height - 2), (Rgb{255, 0, 0}));
+  if (fit.y > 0) {
+    EXPECT_EQ(ScreenPixel(screen_width / 2, top - 2), (Rgb{0, 0, 0}));
+    EXPECT_EQ(ScreenPixel(screen_width / 2, top + fit.height + 1), (Rgb{0, 0, 0}));
+  }
+  if (fit.x > 0) {
+    EXPECT_EQ(ScreenPixel(fit.x - 2, screen_height / 2), (Rgb{0, 0, 0}));
+  }
+
+  window_->Unload();
+  Settle();
+  EXPECT_NE(Attributes().map_state, IsViewable);
+}
+
+}  // namespace
+}  // namespace platform
