@@ -100,6 +100,16 @@ TEST_F(SdlWindowTest, BorderedWindowHasTheClientSizeCaptionAndNoButtons) {
   EXPECT_EQ(hints[2], 10u);  // border and title bar
   XFree(data);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+
+  // The icon in both sizes: width, height and the pixels of each.
+  const Atom icon_atom = XInternAtom(display_, "_NET_WM_ICON", False);
+  XGetWindowProperty(display_, window_->NativeId(), icon_atom, 0, 1 << 16, False, XA_CARDINAL,
+                     &type, &format, &count, &after, &data);
+  ASSERT_EQ(count, 2u + 16 * 16 + 2u + 32 * 32);
+  const auto* icon = reinterpret_cast<const unsigned long*>(data);
+  EXPECT_EQ(icon[0], 16u);
+  EXPECT_EQ(icon[2 + 16 * 16], 32u);
+  XFree(data);
 }
 
 TEST_F(SdlWindowTest, LoadingScreenShowsUntilTheFirstFrame) {
