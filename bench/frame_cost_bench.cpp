@@ -1,7 +1,9 @@
 // The cost of one frame of the real game, with the whole world built from the shipped art, at
 // each display size of the settings program: median and 95th percentile of a frame's work (the
 // update procedures, ReadKeys and RenderFrame through the GL device) in the menu and in play,
-// and the start-up time to the first menu frame without the waits the start-up prescribes.
+// the start-up time to the first menu frame without the waits the start-up prescribes, and what
+// the last frame of play drew. A
+// last row runs the same frames on a device that draws nothing: the cost of the game's own work.
 //
 //   pondix_bench_frame_cost [frames per mode]     (needs a display; see run_frame_cost.sh)
 #include <unistd.h>
@@ -33,19 +35,27 @@ struct Size {
 
 struct Result {
   double startup_ms = 0;
+  int visuals = 0;  // frame/mesh pairs and triangles drawn in the last frame
+  int faces = 0;
   std::vector<double> menu_ms;
   std::vector<double> play_ms;
 };
 
-// Devices on the offscreen GL context; the first frame shown marks the end of start-up.
+// Devices on the offscreen GL context, or headless ones (no context: they only walk the scene,
+// which leaves the cost of everything but the drawing). The first frame shown marks the end of
+// start-up; headless, measuring starts with the device.
 class OffscreenDevices : public platform::DeviceFactory {
  public:
-  OffscreenDevices(rm::OffscreenContext& context, std::function<void()> on_first_present)
+  OffscreenDevices(rm::OffscreenContext* context, std::function<void()> on_first_present)
       : context_(context), on_first_present_(std::move(on_first_present)) {}
 
   std::shared_ptr<rm::Device> CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
                                            int32_t height) override {
-    auto present = [this, inner = context_.Presenter()] {
+    if (context_ == nullptr) {
+      on_first_present_();
+      return d3drm.CreateHeadlessDevice(width, height);
+    }
+    auto present = [this, inner = context_->Presenter()] {
       inner();
       if (on_first_present_) {
         on_first_present_();
@@ -56,7 +66,7 @@ class OffscreenDevices : public platform::DeviceFactory {
   }
 
  private:
-  rm::OffscreenContext& context_;
+  rm::OffscreenContext* context_;
   std::function<void()> on_first_present_;
 };
 
@@ -73,24 +83,25 @@ std::vector<double> Settled(const std::vector<double>& values) {
   return std::vector<double>(values.begin() + kSettle, values.end());
 }
 
-Result Measure(const Size& size, int frames, const fs::path& work) {
+Result Measure(const Size& size, bool headless, int frames, const fs::path& work) {
   std::ofstream(work / "pondix.cfg", std::ios::binary)
       << "FALSE\r\n"
       << size.width << "\r\n"
       << size.height << "\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n";
   fs::current_path(work);
 
-  rm::OffscreenContext context(size.width, size.height, false);
+  std::unique_ptr<rm::OffscreenContext> context;
+  if (!headless) context = std::make_unique<rm::OffscreenContext>(size.width, size.height, false);
   bench::FrameTimer timer;
   bench::BenchPlayer player(frames + 10);
-  bench::NoSound sound;
+  bench::SilentSound sound;
   bench::QuietDialogs dialogs;
   bench::BenchWindow window;
   bench::NoLauncher launcher;
   bench::FixedRandom random;
   const auto start = bench::RealClock::now();
   Result result;
-  OffscreenDevices devices(context, [&] {
+  OffscreenDevices devices(context.get(), [&] {
     result.startup_ms =
         std::chrono::duration<double, std::milli>(bench::RealClock::now() - start).count();
     timer.StartMeasuring();
@@ -107,6 +118,10 @@ Result Measure(const Size& size, int frames, const fs::path& work) {
   } catch (const pondix::ProgramEnd& end) {
     throw std::runtime_error("the game ended early (exit code " + std::to_string(end.exit_code) +
                              ")");
+  }
+  if (game.shell.Device) {
+    result.visuals = game.shell.Device->Stats().visuals_drawn;
+    result.faces = game.shell.Device->Stats().faces_drawn;
   }
   result.menu_ms = Settled(timer.MenuFrameMs());
   result.play_ms = Settled(timer.PlayFrameMs());
@@ -125,17 +140,27 @@ int main(int argc, char** argv) {
       fs::temp_directory_path() / ("pondix_frame_cost_" + std::to_string(getpid()));
   fs::create_directories(work);
   int status = 0;
-  std::printf("%-10s %12s %12s %12s %12s %12s\n", "size", "menu median", "menu p95", "play median",
-              "play p95", "start-up ms");
-  for (const Size size :
-       {Size{320, 240}, Size{512, 384}, Size{640, 480}, Size{800, 600}, Size{1024, 768}}) {
+  std::printf("%-10s %12s %12s %12s %12s %12s %8s %10s\n", "size", "menu median", "menu p95",
+              "play median", "play p95", "start-up ms", "visuals", "triangles");
+  struct Row {
+    Size size;
+    bool headless;
+  };
+  for (const Row row : {Row{{320, 240}, false}, Row{{512, 384}, false}, Row{{640, 480}, false},
+                        Row{{800, 600}, false}, Row{{1024, 768}, false}, Row{{640, 480}, true}}) {
+    const Size size = row.size;
     try {
-      const Result r = Measure(size, frames, work);
+      const Result r = Measure(size, row.headless, frames, work);
       char label[32];
-      std::snprintf(label, sizeof label, "%dx%d", size.width, size.height);
-      std::printf("%-10s %12.2f %12.2f %12.2f %12.2f %12.0f\n", label, Percentile(r.menu_ms, 0.5),
-                  Percentile(r.menu_ms, 0.95), Percentile(r.play_ms, 0.5),
-                  Percentile(r.play_ms, 0.95), r.startup_ms);
+      if (row.headless) {
+        std::snprintf(label, sizeof label, "no drawing");
+      } else {
+        std::snprintf(label, sizeof label, "%dx%d", size.width, size.height);
+      }
+      std::printf("%-10s %12.2f %12.2f %12.2f %12.2f %12.0f %8d %10d\n", label,
+                  Percentile(r.menu_ms, 0.5), Percentile(r.menu_ms, 0.95),
+                  Percentile(r.play_ms, 0.5), Percentile(r.play_ms, 0.95), r.startup_ms, r.visuals,
+                  r.faces);
       std::fflush(stdout);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "frame cost at %dx%d: %s\n", size.width, size.height, error.what());

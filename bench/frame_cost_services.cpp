@@ -1,7 +1,5 @@
 #include "frame_cost_services.h"
 
-#include <stdexcept>
-
 namespace bench {
 
 int32_t FrameTimer::TickCount() {
@@ -43,8 +41,37 @@ void BenchPlayer::GetDeviceState(platform::KeyState& keys) {
   if (state_->HopFrame == 0) keys[platform::scan::kUp] = 0x80;
 }
 
-std::unique_ptr<platform::SoundDevice> NoSound::DirectSoundCreate() {
-  throw std::runtime_error("no sound device");
+namespace {
+
+class SilentBuffer : public platform::SoundBuffer {
+ public:
+  void Play(int32_t flags) override {
+    status_ = platform::kStatusPlaying | (flags != 0 ? platform::kStatusLooping : 0);
+  }
+  void Stop() override { status_ = 0; }
+  void SetCurrentPosition(int32_t) override {}
+  int32_t GetCurrentPosition() override { return 0; }
+  int32_t GetStatus() override { return status_; }
+  void SetVolume(int32_t hundredths_db) override { volume_ = hundredths_db; }
+  int32_t GetVolume() override { return volume_; }
+  int32_t Size() override { return 0; }
+
+ private:
+  int32_t status_ = 0;
+  int32_t volume_ = 0;
+};
+
+class SilentDevice : public platform::SoundDevice {
+ public:
+  std::unique_ptr<platform::SoundBuffer> CreateSoundBufferFromFile(const std::string&) override {
+    return std::make_unique<SilentBuffer>();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<platform::SoundDevice> SilentSound::DirectSoundCreate() {
+  return std::make_unique<SilentDevice>();
 }
 
 float FixedRandom::Rnd() {

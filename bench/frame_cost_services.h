@@ -85,8 +85,8 @@ class BenchWindow : public platform::Window {
   platform::LoadingScreen loading_;
 };
 
-// No sound card: the game runs silently, as it does on a machine without one.
-class NoSound : public platform::Sound {
+// A sound device whose buffers play nothing: the bank is built as usual, at no cost.
+class SilentSound : public platform::Sound {
  public:
   std::unique_ptr<platform::SoundDevice> DirectSoundCreate() override;
 };
