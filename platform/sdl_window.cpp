@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/x11_window_hints.h"
@@ -12,6 +13,18 @@ namespace {
 
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 480;
+// Larger windows exceed what GL textures and X windows are sure to hold.
+constexpr int32_t kLargestSide = 16384;
+
+// The settings file may ask for any size; say clearly when it cannot be shown.
+void CheckSize(int32_t width, int32_t height) {
+  if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
+    throw std::invalid_argument("The window size " + std::to_string(width) + "x" +
+                                std::to_string(height) +
+                                " set in pondix.cfg cannot be shown (each side 1 to " +
+                                std::to_string(kLargestSide) + " pixels)");
+  }
+}
 
 SurfacePtr LoadIcon(const std::filesystem::path& file) {
   return SurfacePtr(SDL_LoadBMP(file.c_str()));
@@ -68,6 +81,7 @@ void SdlWindow::SetBordered(const std::string& caption) {
 }
 
 void SdlWindow::SetClientSize(int32_t width, int32_t height) {
+  CheckSize(width, height);
   client_width_ = width;
   client_height_ = height;
   SDL_SetWindowSize(window_, width, height);
@@ -76,6 +90,7 @@ void SdlWindow::SetClientSize(int32_t width, int32_t height) {
 }
 
 void SdlWindow::SetDisplayMode(int32_t width, int32_t height, int32_t bits_per_pixel) {
+  CheckSize(width, height);
   client_width_ = width;
   client_height_ = height;
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));

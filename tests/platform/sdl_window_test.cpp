@@ -112,6 +112,21 @@ TEST_F(SdlWindowTest, BorderedWindowHasTheClientSizeCaptionAndNoButtons) {
   XFree(data);
 }
 
+TEST_F(SdlWindowTest, SizesThatCannotBeShownAreRefusedClearly) {
+  for (const auto& [width, height] :
+       {std::pair{0, 480}, std::pair{640, -1}, std::pair{100000, 480}}) {
+    try {
+      window_->SetClientSize(width, height);
+      ADD_FAILURE() << width << "x" << height << " was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(std::to_string(width) + "x" + std::to_string(height)),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_THROW(window_->SetDisplayMode(width, height, 16), std::invalid_argument);
+  }
+}
+
 TEST_F(SdlWindowTest, LoadingScreenShowsUntilTheFirstFrame) {
   window_->SetClientSize(640, 480);
   window_->Show();
