@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "fuzz_checks.h"
+#include "game/scene/rm/mesh_builder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kInputs = FUZZ_INPUTS_DIR;
-const fs::path kKnown = FUZZ_KNOWN_DIR;
 
 std::vector<std::uint8_t> Read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -79,17 +79,31 @@ TEST_P(KeptFuzzInputs, EveryInputKeepsItsPromises) {
       << "no kept inputs in " << kInputs / kind.folder;
 }
 
-// Inputs that still break the code (some crash the process inside a system library): run with
-// --gtest_also_run_disabled_tests while fixing them, then move them to the kept inputs.
-TEST_P(KeptFuzzInputs, DISABLED_KnownFaults) {
-  const Kind kind = GetParam();
-  ReplayAll(kKnown / kind.folder, kind, scratch_);
-}
-
 INSTANTIATE_TEST_SUITE_P(Files, KeptFuzzInputs,
                          ::testing::Values(Kind{"settings", fuzz::CheckSettingsFile},
                                            Kind{"mesh", fuzz::CheckMeshFile},
                                            Kind{"texture", fuzz::CheckTextureFile}),
                          [](const auto& info) { return std::string(info.param.folder); });
+
+// Normals go through the frame transforms: a frame that flattens its mesh keeps the normals of
+// the flattened faces (they once came out as NaN), and a mirroring frame turns them with it.
+TEST(KeptMeshInputs, FrameTransformsTurnNormals) {
+  struct Case {
+    const char* file;
+    rm::Vector normal;
+  };
+  for (const Case& c :
+       {Case{"flattened-floor.x", {0, 1, 0}}, Case{"mirrored-frame.x", {-1, 0, 0}}}) {
+    SCOPED_TRACE(c.file);
+    rm::MeshBuilder mesh;
+    mesh.LoadFromFile((kInputs / "mesh" / c.file).string());
+    ASSERT_GT(mesh.GetVertexCount(), 0);
+    for (const rm::MeshVertex& vertex : mesh.Data().vertices) {
+      EXPECT_NEAR(vertex.normal.x, c.normal.x, 1e-6);
+      EXPECT_NEAR(vertex.normal.y, c.normal.y, 1e-6);
+      EXPECT_NEAR(vertex.normal.z, c.normal.z, 1e-6);
+    }
+  }
+}
 
 }  // namespace

@@ -35,17 +35,21 @@ export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=512:detec
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Prints "system" when the replayed failure is a memory fault or allocation failure whose first
-# frame outside the sanitizer runtime lies in a system library, else "ours".
+# Prints "system" when the failure that ended a run is a memory fault or allocation failure whose
+# first frame outside the sanitizer runtime lies in a system library, else "ours". Only the last
+# report counts: child processes of the code under test may have printed reports of their own.
 classify() {
-  local report=$1
-  if grep -q 'check failed' "$report" ||
-    ! grep -qE 'ERROR: AddressSanitizer: (SEGV|BUS|FPE|stack-overflow|out-of-memory|allocator is out of memory|requested allocation size)' "$report"; then
+  local report=$1 last
+  last=$(grep -nE '==[0-9]+== ?ERROR:|check failed:' "$report" | tail -1 | cut -d: -f1)
+  [[ -n $last ]] || last=1
+  tail -n +"$last" "$report" >"$report.last"
+  if grep -q 'check failed' "$report.last" ||
+    ! grep -qE 'ERROR: AddressSanitizer: (SEGV|BUS|FPE|stack-overflow|out-of-memory|allocator is out of memory|requested allocation size)' "$report.last"; then
     echo ours
     return
   fi
   local frame
-  frame=$(grep -E '^ +#[0-9]+ 0x' "$report" |
+  frame=$(grep -E '^ +#[0-9]+ 0x' "$report.last" |
     grep -vE ' in (malloc|calloc|realloc|operator new|__interceptor_|__asan_|__sanitizer_)' |
     head -1)
   if [[ $frame =~ \((/usr)?/lib/[^\)]*\.so ]] && [[ ! $frame =~ /libc\.so ]]; then

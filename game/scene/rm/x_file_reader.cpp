@@ -4,6 +4,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <array>
 #include <assimp/Importer.hpp>
 #include <cerrno>
 #include <cmath>
@@ -72,25 +73,61 @@ bool Finite(const aiVector3D& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// A direction in double precision, so that products of large coordinates cannot overflow.
+struct Direction {
+  double x = 0, y = 0, z = 0;
+};
+
+// The unit vector along d; zero stays zero.
+Vector Unit(const Direction& d) {
+  const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  if (!(length > 0) || !std::isfinite(length)) return {0, 0, 0};
+  return {static_cast<float>(d.x / length), static_cast<float>(d.y / length),
+          static_cast<float>(d.z / length)};
+}
+
+// What turns the normals of a mesh placed by `m`: the cofactor matrix of its 3x3 part, which is
+// the inverse transpose up to a scale, signed so that mirroring transforms keep normals facing
+// out. Unlike the inverse it stays defined when a frame flattens its mesh (a zero scale).
+std::array<double, 9> NormalTransform(const aiMatrix4x4& m) {
+  const double a1 = m.a1, a2 = m.a2, a3 = m.a3;
+  const double b1 = m.b1, b2 = m.b2, b3 = m.b3;
+  const double c1 = m.c1, c2 = m.c2, c3 = m.c3;
+  std::array<double, 9> n{b2 * c3 - b3 * c2, b3 * c1 - b1 * c3, b1 * c2 - b2 * c1,
+                          a3 * c2 - a2 * c3, a1 * c3 - a3 * c1, a2 * c1 - a1 * c2,
+                          a2 * b3 - a3 * b2, a3 * b1 - a1 * b3, a1 * b2 - a2 * b1};
+  const double det = a1 * n[0] + a2 * n[1] + a3 * n[2];
+  if (det < 0) {
+    for (double& v : n) v = -v;
+  }
+  return n;
+}
+
+Vector TransformNormal(const std::array<double, 9>& n, const aiVector3D& v) {
+  return Unit({n[0] * v.x + n[1] * v.y + n[2] * v.z, n[3] * v.x + n[4] * v.y + n[5] * v.z,
+               n[6] * v.x + n[7] * v.y + n[8] * v.z});
+}
+
 // Smooth normals (area-weighted) for the vertices from first_vertex on, from the faces from
 // first_face on, for meshes without normals. A face wound clockwise seen from its front has
 // (b - a) x (c - a) pointing to the front in left-handed axes.
 void ComputeNormals(MeshData& data, std::uint32_t first_vertex, size_t first_face) {
-  std::vector<aiVector3D> sums(data.vertices.size() - first_vertex);
+  std::vector<Direction> sums(data.vertices.size() - first_vertex);
   for (size_t f = first_face; f < data.faces.size(); ++f) {
     const MeshFace& face = data.faces[f];
     const Vector& a = data.vertices[face.v[0]].position;
     const Vector& b = data.vertices[face.v[1]].position;
     const Vector& c = data.vertices[face.v[2]].position;
-    const aiVector3D ab(b.x - a.x, b.y - a.y, b.z - a.z);
-    const aiVector3D ac(c.x - a.x, c.y - a.y, c.z - a.z);
-    const aiVector3D n = ab ^ ac;
-    for (std::uint32_t index : face.v) sums[index - first_vertex] += n;
+    const Direction ab{double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
+    const Direction ac{double(c.x) - a.x, double(c.y) - a.y, double(c.z) - a.z};
+    const Direction n{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z,
+                      ab.x * ac.y - ab.y * ac.x};
+    for (std::uint32_t index : face.v) {
+      Direction& sum = sums[index - first_vertex];
+      sum = {sum.x + n.x, sum.y + n.y, sum.z + n.z};
+    }
   }
-  for (size_t i = 0; i < sums.size(); ++i) {
-    if (sums[i].Length() > 0) sums[i].Normalize();
-    data.vertices[first_vertex + i].normal = {sums[i].x, sums[i].y, sums[i].z};
-  }
+  for (size_t i = 0; i < sums.size(); ++i) data.vertices[first_vertex + i].normal = Unit(sums[i]);
 }
 
 // Appends every mesh of the node and its children, placed by the accumulated transforms.
@@ -124,8 +161,7 @@ class Collector {
   }
 
   void Mesh(const aiMesh& mesh, const aiMatrix4x4& transform) {
-    aiMatrix3x3 normal_transform(transform);
-    normal_transform.Inverse().Transpose();
+    const std::array<double, 9> normal_transform = NormalTransform(transform);
     const auto first_vertex = static_cast<std::uint32_t>(data_.vertices.size());
     const size_t first_face = data_.faces.size();
     const std::uint32_t group = Group(mesh.mMaterialIndex);
@@ -135,11 +171,10 @@ class Collector {
       if (!Finite(mesh.mVertices[i])) Fail("a vertex is not a finite number");
       MeshVertex vertex;
       const aiVector3D p = transform * mesh.mVertices[i];
+      if (!Finite(p)) Fail("a vertex is placed beyond the range of numbers");
       vertex.position = {p.x, p.y, p.z};
       if (mesh.HasNormals() && Finite(mesh.mNormals[i])) {
-        aiVector3D n = normal_transform * mesh.mNormals[i];
-        if (n.Length() > 0) n.Normalize();
-        vertex.normal = {n.x, n.y, n.z};
+        vertex.normal = TransformNormal(normal_transform, mesh.mNormals[i]);
       }
       if (mesh.HasTextureCoords(0)) {
         vertex.u = mesh.mTextureCoords[0][i].x;
