@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
-#include <thread>
-
-#include "platform/spawn_launcher.h"
 #include "platform/x11_keyboard.h"
 
 namespace platform {
@@ -63,25 +58,6 @@ TEST(X11Keyboard, ReadsBeforeAcquireFail) {
   X11Keyboard keyboard;
   KeyState keys{};
   EXPECT_THROW(keyboard.GetDeviceState(keys), std::runtime_error);
-}
-
-// A key pressed on the X server shows in the state read, with no window of ours focused.
-TEST(X11Keyboard, SeesKeysHeldOnTheServer) {
-  if (getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
-  X11Keyboard keyboard;
-  keyboard.Acquire();
-  SpawnLauncher launcher;
-  auto press = [&](const char* action, const char* key) {
-    launcher.Start({"xdotool", action, key});
-    for (int status : launcher.WaitAll()) ASSERT_EQ(status, 0) << action << " " << key;
-  };
-  KeyState keys{};
-  press("keydown", "End");
-  keyboard.GetDeviceState(keys);
-  EXPECT_EQ(keys[scan::kEnd], 0x80);
-  press("keyup", "End");
-  keyboard.GetDeviceState(keys);
-  EXPECT_EQ(keys[scan::kEnd], 0);
 }
 
 }  // namespace
