@@ -5,8 +5,8 @@
 // The art generator's parts. Each writes its files into the program directory, deterministically.
 namespace art {
 
-void WriteMeshes(const std::filesystem::path& dir);        // every .x file
-void WritePictures(const std::filesystem::path& dir);      // textures, loading screen, icons, credits
+void WriteMeshes(const std::filesystem::path& dir);    // every .x file
+void WritePictures(const std::filesystem::path& dir);  // textures, loading screen, icons, credits
 void WriteSkinPictures(const std::filesystem::path& dir);  // the settings window's skin and monitor
 void WriteSounds(const std::filesystem::path& dir);        // every .wav file
 

@@ -15,29 +15,29 @@ struct WavFree {
 }  // namespace
 
 WaveData ReadWaveFile(const std::string& file) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec file_format{};
   Uint8* raw = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(file.c_str(), &spec, &raw, &length) == nullptr) {
+  if (SDL_LoadWAV(file.c_str(), &file_format, &raw, &length) == nullptr) {
     throw std::runtime_error("Cannot read the sound file \"" + file + "\": " + SDL_GetError());
   }
   std::unique_ptr<Uint8, WavFree> samples(raw);
 
   WaveData wave;
-  wave.rate = spec.freq;
-  const bool plain_format = spec.format == AUDIO_U8 || spec.format == AUDIO_S16SYS;
-  if (plain_format && spec.channels <= 2) {
-    wave.channels = spec.channels;
-    wave.bits = spec.format == AUDIO_U8 ? 8 : 16;
+  wave.rate = file_format.freq;
+  const bool plain_format = file_format.format == AUDIO_U8 || file_format.format == AUDIO_S16SYS;
+  if (plain_format && file_format.channels <= 2) {
+    wave.channels = file_format.channels;
+    wave.bits = file_format.format == AUDIO_U8 ? 8 : 16;
     wave.bytes.assign(raw, raw + length);
     return wave;
   }
 
   // Any other sample format or channel count: convert to 16-bit, at most stereo.
-  const Uint8 channels = spec.channels >= 2 ? 2 : 1;
+  const Uint8 channels = file_format.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels,
-                        spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, file_format.format, file_format.channels, file_format.freq,
+                        AUDIO_S16SYS, channels, file_format.freq) < 0) {
     throw std::runtime_error("Cannot convert the sound file \"" + file + "\": " + SDL_GetError());
   }
   std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
