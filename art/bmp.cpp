@@ -1,25 +1,33 @@
 #include "bmp.h"
 
-#include <fstream>
-#include <stdexcept>
+#include "byte_output.h"
 
 namespace art {
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(v & 0xFF);
-  out.push_back((v >> 8) & 0xFF);
-}
+constexpr std::uint32_t kNoCompression = 0;
+constexpr std::uint32_t kBitFields = 3;
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!f) throw std::runtime_error("cannot write " + file.string());
+// The file header and the fields every bitmap info header starts with; bottom-up rows at 96 dpi.
+void PutHeaders(std::vector<std::uint8_t>& out, int width, int height, std::uint32_t info_size,
+                std::uint32_t bits, std::uint32_t compression, std::uint32_t data_size) {
+  const std::uint32_t header_size = 14 + info_size;
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, header_size + data_size);
+  Put32(out, 0);
+  Put32(out, header_size);
+  Put32(out, info_size);
+  Put32(out, std::uint32_t(width));
+  Put32(out, std::uint32_t(height));
+  Put16(out, 1);  // planes
+  Put16(out, bits);
+  Put32(out, compression);
+  Put32(out, data_size);
+  Put32(out, 3780);  // 96 dpi
+  Put32(out, 3780);
+  Put32(out, 0);  // palette size
+  Put32(out, 0);  // important colours
 }
 
 }  // namespace
@@ -31,22 +39,7 @@ void WriteBmp(const std::filesystem::path& file, const Image& image) {
 
   std::vector<std::uint8_t> out;
   out.reserve(header_size + data_size);
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, header_size + data_size);
-  Put32(out, 0);
-  Put32(out, header_size);
-  Put32(out, 40);
-  Put32(out, std::uint32_t(image.width));
-  Put32(out, std::uint32_t(image.height));
-  Put16(out, 1);   // planes
-  Put16(out, 24);  // bits per pixel
-  Put32(out, 0);   // no compression
-  Put32(out, data_size);
-  Put32(out, 3780);  // 96 dpi
-  Put32(out, 3780);
-  Put32(out, 0);
-  Put32(out, 0);
+  PutHeaders(out, image.width, image.height, 40, 24, kNoCompression, data_size);
   for (int y = image.height - 1; y >= 0; --y) {
     for (int x = 0; x < image.width; ++x) {
       const Rgb& p = image.at(x, y);
@@ -58,7 +51,7 @@ void WriteBmp(const std::filesystem::path& file, const Image& image) {
       out.push_back(0);
   }
 
-  WriteFile(file, out);
+  WriteBytes(file, out);
 }
 
 void WriteBmp(const std::filesystem::path& file, const ImageRgba& image) {
@@ -68,22 +61,7 @@ void WriteBmp(const std::filesystem::path& file, const ImageRgba& image) {
 
   std::vector<std::uint8_t> out;
   out.reserve(header_size + data_size);
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, header_size + data_size);
-  Put32(out, 0);
-  Put32(out, header_size);
-  Put32(out, info_size);
-  Put32(out, std::uint32_t(image.width));
-  Put32(out, std::uint32_t(image.height));
-  Put16(out, 1);   // planes
-  Put16(out, 32);  // bits per pixel
-  Put32(out, 3);   // bit fields
-  Put32(out, data_size);
-  Put32(out, 3780);  // 96 dpi
-  Put32(out, 3780);
-  Put32(out, 0);
-  Put32(out, 0);
+  PutHeaders(out, image.width, image.height, info_size, 32, kBitFields, data_size);
   Put32(out, 0x00FF0000);                         // red mask
   Put32(out, 0x0000FF00);                         // green mask
   Put32(out, 0x000000FF);                         // blue mask
@@ -99,7 +77,7 @@ void WriteBmp(const std::filesystem::path& file, const ImageRgba& image) {
       out.push_back(p.a);
     }
   }
-  WriteFile(file, out);
+  WriteBytes(file, out);
 }
 
 }  // namespace art

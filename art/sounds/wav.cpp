@@ -3,24 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <stdexcept>
+
+#include "byte_output.h"
 
 namespace art {
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(v & 0xFF);
-  out.push_back((v >> 8) & 0xFF);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
 void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-  out.insert(out.end(), tag, tag + 4);
+  for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(tag[i]));
 }
 
 }  // namespace
@@ -47,9 +37,7 @@ void WriteWav(const std::filesystem::path& file, const std::vector<float>& sampl
     Put16(out, std::uint32_t(std::uint16_t(std::int16_t(v))));
   }
 
-  std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-  if (!f) throw std::runtime_error("cannot write " + file.string());
+  WriteBytes(file, out);
 }
 
 }  // namespace art
