@@ -84,6 +84,9 @@ for target in settings mesh texture; do
   # its end.
   leak_check=1
   [[ $target == mesh ]] && leak_check=0
+  # The mesh reader runs the importer in a child process and stops one silent for 20 s: the
+  # per-input timeout lies above that. A child that crashes leaves a crash file in findings/
+  # (it shares the fuzzer's handlers), but only a report that ends the run counts.
   # A finding ends a libFuzzer run: after one inside a system library the run goes on with the
   # time left (the corpus grown so far is kept); a finding in our code fails the step.
   runs=0
@@ -92,7 +95,7 @@ for target in settings mesh texture; do
     left=$((deadline - SECONDS))
     ((left > 0)) || break
     log=$scratch/$target-$attempt.log
-    if (cd "$work" && "$build/fuzz_$target" -max_total_time="$left" -timeout=10 \
+    if (cd "$work" && "$build/fuzz_$target" -max_total_time="$left" -timeout=30 \
       -rss_limit_mb=4096 -max_len=65536 -artifact_prefix="$findings/$target-" \
       -detect_leaks=$leak_check -print_final_stats=1 "$corpus" "$seeds") >"$log" 2>&1; then
       clean=1
