@@ -94,7 +94,7 @@ config_refuses "binary garbage" "$app"
 
 # Seven lines of garbage read as seven values: no number in them gives a 0 x 0 display.
 app=$(new_app "$bin"); garbage_lines >"$app/pondix.cfg"
-game_cannot_start "seven lines of garbage" "$app" 'not a drawable size|invalid|cannot'
+game_cannot_start "seven lines of garbage" "$app" 'cannot start|start-up failed'
 
 app=$(new_app "$bin"); printf 'FALSE\r\n99999999999999999999\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
 game_takes_defaults "width beyond 32 bits" "$app"
@@ -107,7 +107,7 @@ app=$(new_app "$bin"); printf 'FALSE\r\n100000\r\n100000\r\nFALSE\r\nTRUE\r\nFAL
 ASAN_OPTIONS=$ASAN_OPTIONS:allocator_may_return_null=1 game_cannot_start "display of 100000 x 100000" "$app" 'start-up failed|cannot start'
 
 app=$(new_app "$bin"); printf 'FALSE\r\n-640\r\n-480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
-game_cannot_start "negative sizes" "$app" 'invalid|not a drawable size'
+game_cannot_start "negative sizes" "$app" '(cannot start|start-up failed).*-640'
 
 app=$(new_app "$bin"); : >"$app/pondix.cfg"
 game_takes_defaults "empty file" "$app"
