@@ -58,13 +58,28 @@ if [[ -z $window ]]; then
   exit 1
 fi
 
-# The menu runs once start-up is over; Enter starts play with the frog on the start line.
-sleep 4
-press Return
-wait_caption 21.6 60 || fail "play did not start on the start line"
+# Holds a key until the caption reads $2 (or gives up after $3 seconds), then lets go.
+hold_until_caption() {
+  xdotool keydown "$1"
+  wait_caption "$2" "$3"
+  local found=$?
+  xdotool keyup "$1"
+  return $found
+}
 
-# One hop toward the river: 3.06 in 18 moving frames.
-press Up
+# The menu runs once start-up is over; Enter starts play with the frog on the start line. Start-up
+# takes a while on a loaded machine, so Enter is held until play shows.
+hold_until_caption Return 21.6 60 || fail "play did not start on the start line"
+
+# One hop toward the river: 3.06 in 18 moving frames. A hop can start only once the frog has
+# settled on the start line, a few frames into play, and a loaded machine draws slowly: hold Up
+# until the frog leaves the line, then let go well before that hop lands, so exactly one starts.
+xdotool keydown Up
+for ((i = 0; i < 300; i++)); do
+  [[ $(xdotool getwindowname "$window" 2>/dev/null) != 21.6 ]] && break
+  sleep 0.05
+done
+xdotool keyup Up
 wait_caption 18.54 60 || fail "the hop did not end 3.06 further on"
 
 # Escape returns to the menu (the caption keeps the last z); Down chooses Quit, Enter quits.
