@@ -101,10 +101,8 @@ game_takes_defaults "width beyond 32 bits" "$app"
 app=$(new_app "$bin"); printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n99999\r\n' >"$app/pondix.cfg"
 game_takes_defaults "delay beyond 16 bits" "$app"
 
-# The loading picture scaled to this size asks for 40 GB, which malloc refuses outside the
-# sanitizer too; the game must then stop with a message.
 app=$(new_app "$bin"); printf 'FALSE\r\n100000\r\n100000\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
-ASAN_OPTIONS=$ASAN_OPTIONS:allocator_may_return_null=1 game_cannot_start "display of 100000 x 100000" "$app" 'start-up failed|cannot start'
+game_cannot_start "display of 100000 x 100000" "$app" '(start-up failed|cannot start).*100000'
 
 app=$(new_app "$bin"); printf 'FALSE\r\n-640\r\n-480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
 game_cannot_start "negative sizes" "$app" '(cannot start|start-up failed).*-640'
