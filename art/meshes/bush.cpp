@@ -54,7 +54,7 @@ Mesh MakeBush() {
     const float x = rnd.Between(-2.8f, 2.8f);
     const float y = rnd.Between(0.7f, 2.1f);
     const float z = side * 1.5f * std::sqrt(std::max(0.05f, 1 - (y - 1.15f) * (y - 1.15f) / 2.2f));
-    AddEllipsoid(m, Brush{}.With(petals[i % 3]), {x, y, z}, glm::vec3(0.13f), 6, 4);
+    AddEllipsoid(m, Brush{}.With(petals[i % 3]), {x, y, z}, glm::vec3(0.13f), 5, 3);
   }
 
   ToFileUnits(m, {0.16f, 0.13f, 0.15f});

@@ -58,12 +58,12 @@ void Channel(Mesh& m, int earth, int bed, int stone) {
               {{-kFar, kBed, kBankFar}}},
              {0, 0, 1});
   Flat(m, bed, -kFar, kFar, kBankFar, kBankNear, kBed);
-  // Pebbles on the bed.
+  // Pebbles on the bed, seen only through the water: a few facets each are enough.
   Scatter rnd(11);
   for (int i = 0; i < 60; ++i) {
     const glm::vec3 at(rnd.Between(-60, 60), kBed, rnd.Between(kBankFar + 1, kBankNear - 1));
     const float r = rnd.Between(0.3f, 0.9f);
-    AddEllipsoid(m, Brush{}.With(stone), at, {r, r * 0.45f, r * rnd.Between(0.7f, 1.2f)}, 7, 4);
+    AddEllipsoid(m, Brush{}.With(stone), at, {r, r * 0.45f, r * rnd.Between(0.7f, 1.2f)}, 5, 3);
   }
 }
 
@@ -71,24 +71,25 @@ struct TreePaint {
   int trunk, crowns[3], pine;
 };
 
+// Trees stand 30 units or more from the playfield, so they are built coarse.
 void Tree(Mesh& m, const TreePaint& p, glm::vec3 at, float size, int kind) {
   AddTube(m, Brush{}.With(p.trunk), {at - glm::vec3(0, 0.2f, 0), at + glm::vec3(0, size * 0.5f, 0)},
-          {size * 0.07f, size * 0.05f}, 6);
+          {size * 0.07f, size * 0.05f}, 5);
   if (kind == 0) {  // a pine: stacked cones
     for (int k = 0; k < 3; ++k) {
       const float base = size * (0.3f + 0.22f * float(k)), r = size * (0.32f - 0.07f * float(k));
       AddLathe(m, Brush{}.With(p.pine).At(Move(at)),
-               {{0, base}, {r, base}, {0, base + size * 0.4f}}, 8);
+               {{0, base}, {r, base}, {0, base + size * 0.4f}}, 7);
     }
     return;
   }
   const int crown = p.crowns[kind % 3];
   AddEllipsoid(m, Brush{}.With(crown), at + glm::vec3(0, size * 0.7f, 0), glm::vec3(size * 0.38f),
-               9, 5);
+               8, 4);
   AddEllipsoid(m, Brush{}.With(crown), at + glm::vec3(size * 0.22f, size * 0.55f, size * 0.1f),
-               glm::vec3(size * 0.27f), 8, 5);
+               glm::vec3(size * 0.27f), 7, 4);
   AddEllipsoid(m, Brush{}.With(crown), at + glm::vec3(-size * 0.2f, size * 0.58f, -size * 0.12f),
-               glm::vec3(size * 0.28f), 8, 5);
+               glm::vec3(size * 0.28f), 7, 4);
 }
 
 void Trees(Mesh& m, const TreePaint& p) {
@@ -112,7 +113,9 @@ void Flowers(Mesh& m, const int colours[3], int middle, float z0, float z1, int 
       petals.push_back({at + glm::vec3(0.22f * std::cos(a), 0, 0.22f * std::sin(a))});
     }
     AddPolygon(m, Brush{}.With(colours[i % 3]), petals, {0, 1, 0});
-    AddEllipsoid(m, Brush{}.With(middle), at, {0.08f, 0.05f, 0.08f}, 6, 3);
+    // The yellow middle: a low dome sitting on the petals.
+    AddLathe(m, Brush{}.With(middle).Smooth(70).At(Move(at)),
+             {{0.08f, 0}, {0.055f, 0.035f}, {0, 0.05f}}, 5);
   }
 }
 
@@ -132,7 +135,7 @@ void RiverSide(Mesh& m, int pad, int bloom, int reed, int cattail) {
     }
     AddPolygon(m, Brush{}.With(pad), leaf, {0, 1, 0});
     if (i % 3 == 0)
-      AddEllipsoid(m, Brush{}.With(bloom), {x, -0.3f, z}, {0.22f, 0.14f, 0.22f}, 8, 4);
+      AddEllipsoid(m, Brush{}.With(bloom), {x, -0.3f, z}, {0.22f, 0.14f, 0.22f}, 6, 3);
   }
   for (int i = 0; i < 64; ++i) {
     const float side = i % 2 == 0 ? 1.0f : -1.0f;
@@ -141,10 +144,10 @@ void RiverSide(Mesh& m, int pad, int bloom, int reed, int cattail) {
       const glm::vec3 foot = at + glm::vec3(rnd.Between(-0.4f, 0.4f), 0, rnd.Between(-0.3f, 0.3f));
       const float h = rnd.Between(1.4f, 2.4f);
       const glm::vec3 top = foot + glm::vec3(rnd.Between(-0.3f, 0.3f), h, rnd.Between(-0.2f, 0.2f));
-      AddTube(m, Brush{}.With(reed), {foot - glm::vec3(0, 0.1f, 0), top}, {0.05f, 0.02f}, 5);
+      AddTube(m, Brush{}.With(reed), {foot - glm::vec3(0, 0.1f, 0), top}, {0.05f, 0.02f}, 4);
       if (k % 2 == 0)
         AddEllipsoid(m, Brush{}.With(cattail), top - glm::vec3(0, 0.35f, 0), {0.09f, 0.25f, 0.09f},
-                     6, 4);
+                     5, 3);
     }
   }
 }

@@ -44,7 +44,7 @@ void AddWheel(Mesh& m, const Trim& t, glm::vec3 centre, float radius, float widt
             {r * 0.55f, h},
             {r * 0.3f, h + 0.03f},
             {0, h + 0.03f}},
-           14);
+           12);
 }
 
 // Side profile (z, y) extruded across x from -half to +half.
@@ -69,7 +69,7 @@ void AddSideWindows(Mesh& m, int glass, const std::vector<glm::vec2>& zy, float 
 
 void AddLamps(Mesh& m, const Trim& t, float front_z, float back_z, float y, float x) {
   for (float sx : {-1.0f, 1.0f}) {
-    AddEllipsoid(m, Brush{}.With(t.light), {x * sx, y, front_z}, {0.24f, 0.2f, 0.08f}, 10, 6);
+    AddEllipsoid(m, Brush{}.With(t.light), {x * sx, y, front_z}, {0.24f, 0.2f, 0.08f}, 8, 4);
     AddBox(m, Brush{}.With(t.tail), {x * sx - 0.22f, y - 0.12f, back_z - 0.04f},
            {x * sx + 0.22f, y + 0.12f, back_z + 0.04f}, 0.03f);
   }
