@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/play/game_state.h"
+#include "platform/doubles/quiet_window.h"
 #include "platform/platform.h"
 
 namespace bench {
@@ -62,28 +63,7 @@ class BenchPlayer : public platform::Keyboard {
 };
 
 // A window that only keeps what the game asks of it.
-class BenchWindow : public platform::Window {
- public:
-  void SetBordered(const std::string&) override {}
-  void SetClientSize(int32_t, int32_t) override {}
-  void SetDisplayMode(int32_t, int32_t, int32_t) override {}
-  void Show() override {}
-  std::string GetCaption() override { return caption_; }
-  void SetCaption(const std::string& caption) override { caption_ = caption; }
-  const platform::LoadingScreen& Loading() override { return loading_; }
-  void SetBarWidth(int32_t width) override { loading_.BarWidth = width; }
-  void SetBarVisible(bool visible) override { loading_.BarVisible = visible; }
-  void SetStatusText(const std::string& text) override { loading_.StatusText = text; }
-  void SetStatusVisible(bool visible) override { loading_.StatusVisible = visible; }
-  bool DoEvents() override { return false; }
-  void Present() override {}
-  unsigned long NativeId() override { return 0; }
-  void Unload() override {}
-
- private:
-  std::string caption_;
-  platform::LoadingScreen loading_;
-};
+using BenchWindow = platform::QuietWindow;
 
 // A sound device whose buffers play nothing: the bank is built as usual, at no cost.
 class SilentSound : public platform::Sound {

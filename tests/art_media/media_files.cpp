@@ -42,14 +42,14 @@ Picture LoadPicture(const std::string& name) {
 
 Sound LoadSound(const std::string& name) {
   const std::string path = BinFile(name).string();
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) {
     ADD_FAILURE() << name << ": " << SDL_GetError();
     return {};
   }
-  Sound sound{spec.freq, spec.channels, spec.format, {}};
+  Sound sound{format.freq, format.channels, format.format, {}};
   sound.samples.resize(length / 2);
   std::memcpy(sound.samples.data(), buffer, sound.samples.size() * 2);
   SDL_FreeWAV(buffer);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/play/game_state.h"
+#include "platform/doubles/quiet_window.h"
 #include "platform/platform.h"
 
 namespace longrun {
@@ -27,7 +28,7 @@ struct WatchReport {
 // The game window of the long run. It keeps no log; every time the game lets it handle its
 // events (at least once a frame, in the main loops and in every nested frame loop) it checks the
 // game state, and it measures the heap and the stack depth as the run goes on.
-class WatchedWindow : public platform::Window {
+class WatchedWindow : public platform::QuietWindow {
  public:
   using TimeSource = std::function<int32_t()>;
 
@@ -41,21 +42,7 @@ class WatchedWindow : public platform::Window {
   void OnCheck(std::function<void(int64_t)> hook) { hook_ = std::move(hook); }
   const WatchReport& Report() const { return report_; }
 
-  void SetBordered(const std::string&) override {}
-  void SetClientSize(int32_t, int32_t) override {}
-  void SetDisplayMode(int32_t, int32_t, int32_t) override {}
-  void Show() override {}
-  std::string GetCaption() override { return caption_; }
-  void SetCaption(const std::string& caption) override { caption_ = caption; }
-  const platform::LoadingScreen& Loading() override { return loading_; }
-  void SetBarWidth(int32_t width) override { loading_.BarWidth = width; }
-  void SetBarVisible(bool visible) override { loading_.BarVisible = visible; }
-  void SetStatusText(const std::string& text) override { loading_.StatusText = text; }
-  void SetStatusVisible(bool visible) override { loading_.StatusVisible = visible; }
   bool DoEvents() override;
-  void Present() override {}
-  unsigned long NativeId() override { return 0; }
-  void Unload() override {}
 
  private:
   TimeSource now_;
@@ -63,8 +50,6 @@ class WatchedWindow : public platform::Window {
   int32_t warm_up_ms_;
   const pondix::GameState* state_ = nullptr;
   std::function<void(int64_t)> hook_;
-  std::string caption_ = "Pondix";
-  platform::LoadingScreen loading_;
   bool started_ = false;
   int32_t start_tick_ = 0;
   WatchReport report_;
