@@ -60,11 +60,7 @@ Mesh MakeFish(int pose) {
   for (float sx : {-1.0f, 1.0f}) {
     const glm::vec3 centre(0.19f * sx, 0.17f, 0.5f);
     const glm::vec3 look = glm::normalize(glm::vec3(0.6f * sx, 0.05f, 1));
-    Brush eye = Brush{}.With(white);
-    eye.paint = [=](glm::vec3 at, glm::vec3) {
-      return glm::dot(glm::normalize(at - centre), look) > 0.68f ? black : white;
-    };
-    AddEllipsoid(m, eye, centre, glm::vec3(0.1f), 12, 8);
+    AddEye(m, Brush{}, centre, 0.1f, look, 0.68f, white, black, 12, 8);
     AddBox(m,
            Brush{}.With(brow).At(Move(centre + glm::vec3(0.02f * sx, 0.1f, 0.02f)) *
                                  Turn(-22 * sx, {0, 0, 1})),

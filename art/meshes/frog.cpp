@@ -139,11 +139,7 @@ Mesh MakeFrog(int pose) {
   for (float sx : {-1.0f, 1.0f}) {
     const glm::vec3 centre(0.17f * sx, 0.24f, -0.36f);
     const glm::vec3 look = glm::normalize(glm::vec3(0.45f * sx, 0.25f, -1));
-    Brush eye = body.With(c.white);
-    eye.paint = [&c, centre, look](glm::vec3 at, glm::vec3) {
-      return glm::dot(glm::normalize(at - centre), look) > 0.72f ? c.black : c.white;
-    };
-    AddEllipsoid(m, eye, centre, glm::vec3(0.115f), 14, 9);
+    AddEye(m, body, centre, 0.115f, look, 0.72f, c.white, c.black, 14, 9);
     // A green lid over the top of the eye.
     AddEllipsoid(m, body.With(c.skin), centre + glm::vec3(0, 0.035f, 0.02f), {0.125f, 0.08f, 0.11f},
                  12, 6);

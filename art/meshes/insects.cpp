@@ -58,11 +58,7 @@ Mesh MakeBee(bool wings_up) {
   for (float sx : {-1.0f, 1.0f}) {
     const glm::vec3 centre(0.045f * sx, 0.05f, 0.27f);
     const glm::vec3 look = glm::normalize(glm::vec3(0.3f * sx, 0.1f, 1));
-    Brush eye = Brush{}.With(white);
-    eye.paint = [=](glm::vec3 at, glm::vec3) {
-      return glm::dot(glm::normalize(at - centre), look) > 0.7f ? black : white;
-    };
-    AddEllipsoid(m, eye, centre, glm::vec3(0.042f), 10, 7);
+    AddEye(m, Brush{}, centre, 0.042f, look, 0.7f, white, black, 10, 7);
     // Antennae with round tips.
     const glm::vec3 base(0.03f * sx, 0.09f, 0.25f), bend(0.06f * sx, 0.17f, 0.3f),
         tip(0.1f * sx, 0.2f, 0.37f);

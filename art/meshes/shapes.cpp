@@ -194,6 +194,15 @@ void AddEllipsoid(Mesh& out, const Brush& b, glm::vec3 centre, glm::vec3 radii, 
   AddLathe(out, local, profile, slices);
 }
 
+void AddEye(Mesh& out, const Brush& b, glm::vec3 centre, float radius, glm::vec3 look,
+            float pupil_cos, int white, int pupil, int slices, int stacks) {
+  Brush eye = b.With(white);
+  eye.paint = [=](glm::vec3 at, glm::vec3) {
+    return glm::dot(glm::normalize(at - centre), look) > pupil_cos ? pupil : white;
+  };
+  AddEllipsoid(out, eye, centre, glm::vec3(radius), slices, stacks);
+}
+
 void AddTube(Mesh& out, const Brush& b, const std::vector<glm::vec3>& path,
              const std::vector<float>& radii, int sides) {
   const int group = out.NewGroup(b.crease == 0 ? 60 : b.crease);

@@ -42,6 +42,11 @@ void AddLathe(Mesh& out, const Brush& b, const std::vector<glm::vec2>& profile, 
 void AddEllipsoid(Mesh& out, const Brush& b, glm::vec3 centre, glm::vec3 radii, int slices = 14,
                   int stacks = 9);
 
+// A round eye: a ball in the white material with a pupil in the pupil material where its surface
+// faces look (a unit direction) within the cone whose cosine is pupil_cos.
+void AddEye(Mesh& out, const Brush& b, glm::vec3 centre, float radius, glm::vec3 look,
+            float pupil_cos, int white, int pupil, int slices, int stacks);
+
 // A round tube through path with one radius per point; closed flat at both ends.
 void AddTube(Mesh& out, const Brush& b, const std::vector<glm::vec3>& path,
              const std::vector<float>& radii, int sides = 8);
