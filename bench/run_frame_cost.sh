@@ -14,5 +14,5 @@ echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -
 if [ -n "${DISPLAY:-}" ]; then
   "$bench" "$@"
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" "$@"
+  "$root/scripts/with_xvfb" "$bench" "$@"
 fi

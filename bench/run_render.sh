@@ -10,5 +10,5 @@ bench=$build/bench/pondix_bench_render
 if [ -n "${DISPLAY:-}" ]; then
   "$bench" "$@"
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$bench" "$@"
+  "$root/scripts/with_xvfb" "$bench" "$@"
 fi
