@@ -1,11 +1,13 @@
 // The cost of one frame of the real game, with the whole world built from the shipped art, at
 // each display size of the settings program: median and 95th percentile of a frame's work (the
-// update procedures, ReadKeys and RenderFrame through the GL device) in the menu and in play,
-// the start-up time to the first menu frame without the waits the start-up prescribes, and what
-// the last frame of play drew. A
-// last row runs the same frames on a device that draws nothing: the cost of the game's own work.
+// update procedures, ReadKeys and RenderFrame through the GL device) in the menu and in play, the
+// mean processor time of a frame (all threads, so the renderer's own threads count), the start-up
+// time to the first menu frame without the waits the start-up prescribes, and what the last frame
+// of play drew. A last row runs the same frames on a device that draws nothing: the cost of the
+// game's own work. A size given measures only that size.
 //
-//   pondix_bench_frame_cost [frames per mode]     (needs a display; see run_frame_cost.sh)
+//   pondix_bench_frame_cost [frames per mode] [WIDTHxHEIGHT]  (needs a display; see
+//   run_frame_cost.sh)
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,8 @@ struct Result {
   int faces = 0;
   std::vector<double> menu_ms;
   std::vector<double> play_ms;
+  std::vector<double> menu_cpu_ms;  // processor time of all threads
+  std::vector<double> play_cpu_ms;
 };
 
 // Devices on the offscreen GL context, or headless ones (no context: they only walk the scene,
@@ -74,6 +79,11 @@ double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+double Mean(const std::vector<double>& values) {
+  if (values.empty()) return 0;
+  return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
 // Drops the first frames of a mode: their draws upload the textures.
@@ -125,6 +135,8 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
   }
   result.menu_ms = Settled(timer.MenuFrameMs());
   result.play_ms = Settled(timer.PlayFrameMs());
+  result.menu_cpu_ms = Settled(timer.MenuFrameCpuMs());
+  result.play_cpu_ms = Settled(timer.PlayFrameCpuMs());
   return result;
 }
 
@@ -132,16 +144,19 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
-  if (frames <= 0) {
-    std::fprintf(stderr, "usage: %s [frames per mode]\n", argv[0]);
+  Size only{0, 0};
+  if (frames <= 0 || (argc > 2 && (std::sscanf(argv[2], "%dx%d", &only.width, &only.height) != 2 ||
+                                   only.width <= 0 || only.height <= 0))) {
+    std::fprintf(stderr, "usage: %s [frames per mode] [WIDTHxHEIGHT]\n", argv[0]);
     return 2;
   }
   const fs::path work =
       fs::temp_directory_path() / ("pondix_frame_cost_" + std::to_string(getpid()));
   fs::create_directories(work);
   int status = 0;
-  std::printf("%-10s %12s %12s %12s %12s %12s %8s %10s\n", "size", "menu median", "menu p95",
-              "play median", "play p95", "start-up ms", "visuals", "triangles");
+  std::printf("%-10s %12s %12s %12s %12s %12s %12s %12s %8s %10s\n", "size", "menu median",
+              "menu p95", "menu cpu", "play median", "play p95", "play cpu", "start-up ms",
+              "visuals", "triangles");
   struct Row {
     Size size;
     bool headless;
@@ -149,6 +164,8 @@ int main(int argc, char** argv) {
   for (const Row row : {Row{{320, 240}, false}, Row{{512, 384}, false}, Row{{640, 480}, false},
                         Row{{800, 600}, false}, Row{{1024, 768}, false}, Row{{640, 480}, true}}) {
     const Size size = row.size;
+    if (only.width != 0 && (row.headless || size.width != only.width || size.height != only.height))
+      continue;
     try {
       const Result r = Measure(size, row.headless, frames, work);
       char label[32];
@@ -157,10 +174,10 @@ int main(int argc, char** argv) {
       } else {
         std::snprintf(label, sizeof label, "%dx%d", size.width, size.height);
       }
-      std::printf("%-10s %12.2f %12.2f %12.2f %12.2f %12.0f %8d %10d\n", label,
-                  Percentile(r.menu_ms, 0.5), Percentile(r.menu_ms, 0.95),
-                  Percentile(r.play_ms, 0.5), Percentile(r.play_ms, 0.95), r.startup_ms, r.visuals,
-                  r.faces);
+      std::printf("%-10s %12.2f %12.2f %12.2f %12.2f %12.2f %12.2f %12.0f %8d %10d\n", label,
+                  Percentile(r.menu_ms, 0.5), Percentile(r.menu_ms, 0.95), Mean(r.menu_cpu_ms),
+                  Percentile(r.play_ms, 0.5), Percentile(r.play_ms, 0.95), Mean(r.play_cpu_ms),
+                  r.startup_ms, r.visuals, r.faces);
       std::fflush(stdout);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "frame cost at %dx%d: %s\n", size.width, size.height, error.what());

@@ -1,6 +1,18 @@
 #include "frame_cost_services.h"
 
+#include <ctime>
+
 namespace bench {
+namespace {
+
+// Processor time used so far by every thread of the process, in milliseconds.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 int32_t FrameTimer::TickCount() {
   const auto now = RealClock::now();
@@ -11,16 +23,20 @@ int32_t FrameTimer::TickCount() {
     // The read after a nap is the one that ends the wait: the frame's work starts.
     after_nap_ = false;
     frame_start_ = now;
+    frame_start_cpu_ms_ = ProcessCpuMs();
     in_frame_ = true;
   } else if (in_frame_) {
     // The first read of the next wait: the frame's work is done.
     in_frame_ = false;
     const double ms = std::chrono::duration<double, std::milli>(now - frame_start_).count();
+    const double cpu_ms = ProcessCpuMs() - frame_start_cpu_ms_;
     if (state_ != nullptr && state_->GameMode == pondix::kModePlaying) {
       play_ms_.push_back(ms);
+      play_cpu_ms_.push_back(cpu_ms);
       if (static_cast<int>(play_ms_.size()) >= play_frames_wanted_) throw RunOver{};
     } else {
       menu_ms_.push_back(ms);
+      menu_cpu_ms_.push_back(cpu_ms);
     }
   }
   return now_;

@@ -19,8 +19,9 @@ using RealClock = std::chrono::steady_clock;
 struct RunOver {};
 
 // Game time that moves only when the game naps, so the frame waits cost no real time: what is
-// measured between two waits is the frame's own work. Records, in real time, where each frame's
-// work starts (the wait returns) and ends (the next wait begins), sorted by the game's mode.
+// measured between two waits is the frame's own work. Records, in real time and in processor time
+// of the whole process (the renderer's threads too), where each frame's work starts (the wait
+// returns) and ends (the next wait begins), sorted by the game's mode.
 class FrameTimer : public platform::Clock {
  public:
   int32_t TickCount() override;
@@ -34,6 +35,8 @@ class FrameTimer : public platform::Clock {
 
   const std::vector<double>& MenuFrameMs() const { return menu_ms_; }
   const std::vector<double>& PlayFrameMs() const { return play_ms_; }
+  const std::vector<double>& MenuFrameCpuMs() const { return menu_cpu_ms_; }
+  const std::vector<double>& PlayFrameCpuMs() const { return play_cpu_ms_; }
 
  private:
   int32_t now_ = 1000;
@@ -41,10 +44,13 @@ class FrameTimer : public platform::Clock {
   bool after_nap_ = false;
   bool in_frame_ = false;
   RealClock::time_point frame_start_;
+  double frame_start_cpu_ms_ = 0;
   const pondix::GameState* state_ = nullptr;
   int play_frames_wanted_ = 0;
   std::vector<double> menu_ms_;
   std::vector<double> play_ms_;
+  std::vector<double> menu_cpu_ms_;
+  std::vector<double> play_cpu_ms_;
 };
 
 // A player who waits in the menu for `menu_frames` frames, then plays: a hop forward whenever

@@ -3,7 +3,7 @@
 # display size, the median and 95th-percentile work of one frame in the menu and in play, and the
 # start-up time to the first menu frame without the prescribed waits (under Xvfb when there is
 # no display).
-#   bench/run_frame_cost.sh [frames per mode]
+#   bench/run_frame_cost.sh [frames per mode] [WIDTHxHEIGHT]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-quality-bench

@@ -79,17 +79,23 @@ uniform bool u_dither;
 
 out vec4 o_color;
 
-// 4x4 ordered dither thresholds.
-const float kBayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
-                                   3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+// The 4x4 ordered dither threshold (0..15) of a pixel, from the 2x2 pattern 0 2 / 3 1 nested
+// in itself; worked out with integer operations, which a software renderer runs far faster than
+// a lookup in a table.
+int Bayer(ivec2 pixel) {
+  ivec2 fine = pixel & 1;
+  ivec2 coarse = (pixel >> 1) & 1;
+  int inner = ((fine.x ^ fine.y) << 1) | fine.y;
+  int outer = ((coarse.x ^ coarse.y) << 1) | coarse.y;
+  return inner * 4 + outer;
+}
 
 void main() {
   vec4 color = v_color;
   if (u_textured) color *= texture(u_texture, v_uv);
   color.rgb += v_highlight;
   if (u_dither) {
-    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
-    color.rgb += (kBayer[cell.y * 4 + cell.x] + 0.5) / 16.0 / 255.0 - 0.5 / 255.0;
+    color.rgb += (float(Bayer(ivec2(gl_FragCoord.xy))) + 0.5) / 16.0 / 255.0 - 0.5 / 255.0;
   }
   o_color = clamp(color, 0.0, 1.0);
 }
