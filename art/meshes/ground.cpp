@@ -39,7 +39,7 @@ void Road(Mesh& m, int asphalt, int paving, int white, int yellow) {
   Flat(m, yellow, -kFar, kFar, 1.7f, 1.9f, kLine);
   Flat(m, yellow, -kFar, kFar, 2.1f, 2.3f, kLine);
   for (float lane : {9.5f, -5.5f})
-    for (float x = -240; x < 240; x += 6)
+    for (float x = -180; x < 180; x += 6)
       Flat(m, white, x, x + 3, lane - 0.12f, lane + 0.12f, kLine);
 }
 
@@ -58,12 +58,15 @@ void Channel(Mesh& m, int earth, int bed, int stone) {
               {{-kFar, kBed, kBankFar}}},
              {0, 0, 1});
   Flat(m, bed, -kFar, kFar, kBankFar, kBankNear, kBed);
-  // Pebbles on the bed, seen only through the water: a few facets each are enough.
+  // Pebbles on the bed, seen only through the water: smooth five-sided lumps, each turned its
+  // own way.
   Scatter rnd(11);
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 36; ++i) {
     const glm::vec3 at(rnd.Between(-60, 60), kBed, rnd.Between(kBankFar + 1, kBankNear - 1));
-    const float r = rnd.Between(0.3f, 0.9f);
-    AddEllipsoid(m, Brush{}.With(stone), at, {r, r * 0.45f, r * rnd.Between(0.7f, 1.2f)}, 5, 3);
+    const float r = rnd.Between(0.3f, 0.9f), stretch = rnd.Between(0.7f, 1.2f);
+    AddEllipsoid(m,
+                 Brush{}.With(stone).Smooth(180).At(Move(at) * Turn(rnd.Between(0, 90), {0, 1, 0})),
+                 {0, 0, 0}, {r, r * 0.45f, r * stretch}, 5, 2);
   }
 }
 
@@ -71,30 +74,42 @@ struct TreePaint {
   int trunk, crowns[3], pine;
 };
 
-// Trees stand 30 units or more from the playfield, so they are built coarse.
+// Trees stand 30 units or more from the playfield, so they are built coarse: a few facets per
+// round part, and no caps where the trunk ends inside the crown or under the ground.
 void Tree(Mesh& m, const TreePaint& p, glm::vec3 at, float size, int kind) {
-  AddTube(m, Brush{}.With(p.trunk), {at - glm::vec3(0, 0.2f, 0), at + glm::vec3(0, size * 0.5f, 0)},
-          {size * 0.07f, size * 0.05f}, 5);
-  if (kind == 0) {  // a pine: stacked cones
+  AddLathe(m, Brush{}.With(p.trunk).Smooth(100).At(Move(at)),
+           {{size * 0.07f, -0.2f}, {size * 0.05f, size * 0.5f}}, 4);
+  if (kind == 0) {  // a pine: stacked cones, each closed by a flat pentagon underneath
     for (int k = 0; k < 3; ++k) {
       const float base = size * (0.3f + 0.22f * float(k)), r = size * (0.32f - 0.07f * float(k));
-      AddLathe(m, Brush{}.With(p.pine).At(Move(at)),
-               {{0, base}, {r, base}, {0, base + size * 0.4f}}, 7);
+      const Brush pine = Brush{}.With(p.pine).At(Move(at));
+      AddLathe(m, pine, {{r, base}, {0, base + size * 0.4f}}, 5);
+      std::vector<Corner> floor;
+      for (int j = 0; j < 5; ++j) {
+        const float a = glm::radians(72.0f * float(j));
+        floor.push_back({{r * std::cos(a), base, r * std::sin(a)}});
+      }
+      AddPolygon(m, pine, floor, {0, -1, 0});
     }
     return;
   }
-  const int crown = p.crowns[kind % 3];
-  AddEllipsoid(m, Brush{}.With(crown), at + glm::vec3(0, size * 0.7f, 0), glm::vec3(size * 0.38f),
-               8, 4);
-  AddEllipsoid(m, Brush{}.With(crown), at + glm::vec3(size * 0.22f, size * 0.55f, size * 0.1f),
-               glm::vec3(size * 0.27f), 7, 4);
-  AddEllipsoid(m, Brush{}.With(crown), at + glm::vec3(-size * 0.2f, size * 0.58f, -size * 0.12f),
-               glm::vec3(size * 0.28f), 7, 4);
+  // A broadleaf crown: a smooth blob of twenty facets with two smaller ones of sixteen at its
+  // sides, turned so that their corners fall between the big one's.
+  const Brush crown = Brush{}.With(p.crowns[kind % 3]).Smooth(100);
+  AddEllipsoid(m, crown, at + glm::vec3(0, size * 0.7f, 0), glm::vec3(size * 0.38f), 5, 3);
+  AddEllipsoid(
+      m,
+      crown.At(Move(at + glm::vec3(size * 0.22f, size * 0.55f, size * 0.1f)) * Turn(45, {0, 1, 0})),
+      {0, 0, 0}, glm::vec3(size * 0.27f), 4, 3);
+  AddEllipsoid(m,
+               crown.At(Move(at + glm::vec3(-size * 0.2f, size * 0.58f, -size * 0.12f)) *
+                        Turn(45, {0, 1, 0})),
+               {0, 0, 0}, glm::vec3(size * 0.28f), 4, 3);
 }
 
 void Trees(Mesh& m, const TreePaint& p) {
   Scatter rnd(5);
-  for (int i = 0; i < 56; ++i) {
+  for (int i = 0; i < 36; ++i) {
     const bool behind = i % 2 == 0;
     const float x = rnd.Between(-170, 170);
     const float z = behind ? rnd.Between(46, 170) : rnd.Between(-215, -82);
@@ -102,8 +117,9 @@ void Trees(Mesh& m, const TreePaint& p) {
   }
 }
 
+// Flowers of six petals with a raised middle; far ones get a coarser middle (middle_sides).
 void Flowers(Mesh& m, const int colours[3], int middle, float z0, float z1, int count,
-             std::uint32_t seed) {
+             int middle_sides, std::uint32_t seed) {
   Scatter rnd(seed);
   for (int i = 0; i < count; ++i) {
     const glm::vec3 at(rnd.Between(-45, 45), 0.03f, rnd.Between(z0, z1));
@@ -113,41 +129,52 @@ void Flowers(Mesh& m, const int colours[3], int middle, float z0, float z1, int 
       petals.push_back({at + glm::vec3(0.22f * std::cos(a), 0, 0.22f * std::sin(a))});
     }
     AddPolygon(m, Brush{}.With(colours[i % 3]), petals, {0, 1, 0});
-    // The yellow middle: a low dome sitting on the petals.
-    AddLathe(m, Brush{}.With(middle).Smooth(70).At(Move(at)),
-             {{0.08f, 0}, {0.055f, 0.035f}, {0, 0.05f}}, 5);
+    // The yellow middle: a low cap on the petals, shaded round.
+    AddLathe(m, Brush{}.With(middle).Smooth(90).At(Move(at)), {{0.08f, 0}, {0, 0.05f}},
+             middle_sides);
   }
 }
 
 // Lily pads afloat near the banks and clumps of reeds with cattails on them, out beyond the
-// stretch where the logs drift.
+// stretch where the logs drift. Each of the four rows (two banks, two sides) is split into
+// equal stretches with one pad and one clump at a random place in each, so no row looks bare.
 void RiverSide(Mesh& m, int pad, int bloom, int reed, int cattail) {
+  constexpr int kPerRow = 15;
+  // Distance from the middle for item i of 4 * kPerRow spread over from..to.
+  auto along = [](Scatter& rnd, int i, float from, float to) {
+    const float stretch = (to - from) / kPerRow;
+    return from + stretch * (float(i / 4) + rnd.Between(0.1f, 0.9f));
+  };
   Scatter rnd(9);
-  for (int i = 0; i < 72; ++i) {
+  for (int i = 0; i < 4 * kPerRow; ++i) {
     const float side = i % 2 == 0 ? 1.0f : -1.0f;
-    const float x = side * rnd.Between(48, 140);
+    const float x = side * along(rnd, i, 48, 140);
     const float z = i % 4 < 2 ? rnd.Between(-37.5f, -35.8f) : rnd.Between(-61.2f, -59.5f);
     const float r = rnd.Between(0.6f, 1.1f), turn = rnd.Between(0, 360);
     std::vector<Corner> leaf = {{{x, -0.37f, z}}};
-    for (int k = 0; k < 11; ++k) {  // a round leaf with one notch
-      const float a = glm::radians(turn + 30.0f * float(k) + 15.0f);
+    for (int k = 0; k < 7; ++k) {  // a round leaf with one notch
+      const float a = glm::radians(turn + 45.0f * float(k) + 22.5f);
       leaf.push_back({{x + r * std::cos(a), -0.37f, z + r * std::sin(a)}});
     }
     AddPolygon(m, Brush{}.With(pad), leaf, {0, 1, 0});
     if (i % 3 == 0)
-      AddEllipsoid(m, Brush{}.With(bloom), {x, -0.3f, z}, {0.22f, 0.14f, 0.22f}, 6, 3);
+      AddEllipsoid(m, Brush{}.With(bloom).Smooth(180), {x, -0.3f, z}, {0.22f, 0.14f, 0.22f}, 5, 2);
   }
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < 4 * kPerRow; ++i) {
     const float side = i % 2 == 0 ? 1.0f : -1.0f;
-    const glm::vec3 at(side * rnd.Between(46, 130), 0, i % 4 < 2 ? -34.6f : -62.4f);
-    for (int k = 0; k < 4; ++k) {
+    const glm::vec3 at(side * along(rnd, i, 46, 130), 0, i % 4 < 2 ? -34.6f : -62.4f);
+    for (int k = 0; k < 3; ++k) {
       const glm::vec3 foot = at + glm::vec3(rnd.Between(-0.4f, 0.4f), 0, rnd.Between(-0.3f, 0.3f));
       const float h = rnd.Between(1.4f, 2.4f);
-      const glm::vec3 top = foot + glm::vec3(rnd.Between(-0.3f, 0.3f), h, rnd.Between(-0.2f, 0.2f));
-      AddTube(m, Brush{}.With(reed), {foot - glm::vec3(0, 0.1f, 0), top}, {0.05f, 0.02f}, 4);
-      if (k % 2 == 0)
-        AddEllipsoid(m, Brush{}.With(cattail), top - glm::vec3(0, 0.35f, 0), {0.09f, 0.25f, 0.09f},
-                     5, 3);
+      const glm::vec3 lean(rnd.Between(-0.3f, 0.3f), h, rnd.Between(-0.2f, 0.2f));
+      // A slim three-sided spike from below the ground to its tip, sheared to lean.
+      glm::mat4 slant(1);
+      slant[1] = glm::vec4(lean / h, 0);
+      AddLathe(m, Brush{}.With(reed).Smooth(130).At(Move(foot) * slant), {{0.06f, -0.1f}, {0, h}},
+               3);
+      if (k == 0)
+        AddEllipsoid(m, Brush{}.With(cattail).Smooth(180), foot + lean - glm::vec3(0, 0.35f, 0),
+                     {0.09f, 0.25f, 0.09f}, 3, 2);
     }
   }
 }
@@ -192,9 +219,13 @@ Mesh MakeGround() {
   Flat(m, sand, -kFar, kFar, kBankFar - 1.5f, kBankFar);  // far bank
   Meadow(m, grass, grass2, -kFar, kBankFar - 1.5f);       // far meadow
   Trees(m, trees);
-  Flowers(m, petals, middle, kRoadNear + 2, kRoadNear + 9, 40, 3);
-  Flowers(m, petals, middle, -29, -14.5f, 30, 4);
-  Flowers(m, petals, middle, -80, -70, 30, 6);
+  Flowers(m, petals, middle, kRoadNear + 2, kRoadNear + 9, 40, 5, 3);
+  Flowers(m, petals, middle, -29, -14.5f, 30, 5, 4);
+  Flowers(m, petals, middle, -80, -70, 30, 3, 6);
+  // The ground is drawn untextured: without texture coordinates, round parts share one vertex
+  // at each pole and along each seam instead of one per facet.
+  for (Polygon& p : m.polygons)
+    for (Corner& c : p.corners) c.uv = {0, 0};
   return m;
 }
 
