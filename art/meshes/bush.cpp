@@ -1,5 +1,8 @@
-// The hedge bush: a lumpy, leafy mound about 6.4 wide, so neighbours 6 apart touch.
+// The hedge bush: a lumpy, leafy mound about 6.4 wide, so neighbours 6 apart touch. Ten or more
+// stand in every view, so it is built from a few coarse clumps whose lumps and patchy greens do
+// the work that fine geometry would.
 #include <cmath>
+#include <vector>
 
 #include "models.h"
 #include "shapes.h"
@@ -10,6 +13,24 @@ namespace {
 // Smooth bumpy offset for leaf clumps, the same everywhere for the same point.
 float Lumps(glm::vec3 p) {
   return std::sin(p.x * 3.1f + 0.4f) * std::sin(p.y * 2.7f + 1.3f) * std::sin(p.z * 3.3f + 2.1f);
+}
+
+struct Clump {
+  glm::vec3 centre, radii;
+  float tilt;  // degrees the lathe's axis leans, so no two clumps show the same pattern
+};
+
+// A clump as a round lathe through the given (radius, height) points of a unit sphere, scaled to
+// the clump; a profile that starts off the axis leaves the bottom open where nothing can see it.
+void AddClump(Mesh& out, const Brush& b, const Clump& c, const std::vector<glm::vec2>& profile,
+              int slices) {
+  Brush local = b.At(Move(c.centre) * Size(c.radii) * Turn(c.tilt, {1, 0, 0.4f}));
+  // Paint sees the clump in the bush's axes, not the unit sphere's.
+  const glm::mat4 turn = Turn(c.tilt, {1, 0, 0.4f});
+  local.paint = [&b, c, turn](glm::vec3 p, glm::vec3 n) {
+    return b.paint(c.centre + glm::vec3(turn * glm::vec4(p, 1)) * c.radii, n);
+  };
+  AddLathe(out, local, profile, slices);
 }
 
 }  // namespace
@@ -25,36 +46,40 @@ Mesh MakeBush() {
 
   Brush leafy = Brush{}.Smooth(70);
   leafy.paint = [&leaves](glm::vec3 at, glm::vec3) {
-    const float v = Lumps(at * 1.7f) + 0.5f * Lumps(at * 3.9f + 1.0f);
+    const float v = Lumps(at * 3.1f) + 0.5f * Lumps(at * 5.3f + 1.0f);
     return leaves[v > 0.3f ? 1 : v < -0.4f ? 2 : 0];
   };
-  struct Blob {
-    glm::vec3 centre, radii;
-  };
-  const Blob blobs[] = {{{0, 1.15f, 0}, {3.2f, 1.3f, 1.45f}},
-                        {{-2.15f, 1.95f, 0.1f}, {1.15f, 1.0f, 1.15f}},
-                        {{-0.75f, 2.05f, -0.15f}, {1.2f, 0.95f, 1.2f}},
-                        {{0.75f, 2.0f, 0.15f}, {1.2f, 0.95f, 1.15f}},
-                        {{2.15f, 1.9f, -0.1f}, {1.15f, 1.0f, 1.2f}}};
-  for (const Blob& b : blobs) {
+  // The long base mound stands on the ground, open underneath; the four clumps on top are whole
+  // but coarse, their undersides mostly buried in the mound.
+  const Clump base{{0, 1.15f, 0}, {3.2f, 1.3f, 1.45f}, 0};
+  const std::vector<glm::vec2> mound = {
+      {0.47f, -0.885f}, {0.87f, -0.5f}, {1, 0}, {0.8f, 0.6f}, {0, 1}};
+  const std::vector<glm::vec2> ball = {{0, -1}, {0.75f, -0.66f}, {1, 0.05f}, {0.7f, 0.72f}, {0, 1}};
+  const Clump tops[] = {{{-2.15f, 1.95f, 0.1f}, {1.15f, 1.0f, 1.15f}, 70},
+                        {{-0.75f, 2.05f, -0.15f}, {1.2f, 0.95f, 1.2f}, -80},
+                        {{0.75f, 2.0f, 0.15f}, {1.2f, 0.95f, 1.15f}, 75},
+                        {{2.15f, 1.9f, -0.1f}, {1.15f, 1.0f, 1.2f}, -65}};
+  auto lumpy = [&m, &leafy](const Clump& c, const std::vector<glm::vec2>& profile, int slices) {
     Mesh part;
     part.materials = m.materials;  // the paint picks from the bush's own colours
-    AddEllipsoid(part, leafy, b.centre, b.radii, 16, 9);
-    Deform(part, [&b](glm::vec3 p) {
-      const glm::vec3 out = glm::normalize((p - b.centre) / b.radii);
-      return p + out * (0.13f * Lumps(p * 2.2f)) * (p.y > 0.05f ? 1.0f : 0.0f);
+    AddClump(part, leafy, c, profile, slices);
+    Deform(part, [&c](glm::vec3 p) {
+      const glm::vec3 out = glm::normalize((p - c.centre) / c.radii);
+      return p + out * (0.2f * Lumps(p * 2.2f)) * (p.y > 0.05f ? 1.0f : 0.0f);
     });
     m.Append(part);
-  }
+  };
+  lumpy(base, mound, 12);
+  for (const Clump& c : tops) lumpy(c, ball, 10);
 
-  // Little flowers dotted over the front and back.
+  // A few little flowers dotted over the front and back.
   Scatter rnd(7);
-  for (int i = 0; i < 18; ++i) {
+  for (int i = 0; i < 12; ++i) {
     const float side = i % 2 == 0 ? 1.0f : -1.0f;
     const float x = rnd.Between(-2.8f, 2.8f);
     const float y = rnd.Between(0.7f, 2.1f);
     const float z = side * 1.5f * std::sqrt(std::max(0.05f, 1 - (y - 1.15f) * (y - 1.15f) / 2.2f));
-    AddEllipsoid(m, Brush{}.With(petals[i % 3]), {x, y, z}, glm::vec3(0.13f), 5, 3);
+    AddEllipsoid(m, Brush{}.With(petals[i % 3]), {x, y, z}, glm::vec3(0.15f), 4, 2);
   }
 
   ToFileUnits(m, {0.16f, 0.13f, 0.15f});
