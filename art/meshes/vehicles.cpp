@@ -26,30 +26,44 @@ Trim TrimOf(Mesh& m) {
           m.AddMaterial(Colour(0.18f, 0.18f, 0.2f))};
 }
 
-// A wheel on an axle along x: black tyre, silver hub.
+// A wheel on an axle along x: an eight-sided black tyre with flat sides and a shallow silver
+// hub cone on the side facing away from the car.
 void AddWheel(Mesh& m, const Trim& t, glm::vec3 centre, float radius, float width) {
-  Brush b = Brush{}.With(t.tyre).Smooth(40).At(Move(centre) * Turn(-90, {0, 0, 1}));
-  b.paint = [=](glm::vec3 at, glm::vec3) {
-    return std::hypot(at.x, at.z) < radius * 0.58f ? t.hub : t.tyre;
-  };
+  constexpr int kSides = 8;
+  // Local y is the axle, pointing out of the car's side.
+  const float out = centre.x < 0 ? -1.0f : 1.0f;
+  const Brush b = Brush{}.With(t.tyre).Smooth(50).At(Move(centre) * Turn(-90 * out, {0, 0, 1}));
   const float h = width / 2, r = radius;
-  AddLathe(m, b,
-           {{0, -h - 0.03f},
-            {r * 0.3f, -h - 0.03f},
-            {r * 0.55f, -h},
-            {r * 0.8f, -h},
-            {r, -h + 0.06f},
-            {r, h - 0.06f},
-            {r * 0.8f, h},
-            {r * 0.55f, h},
-            {r * 0.3f, h + 0.03f},
-            {0, h + 0.03f}},
-           12);
+  AddLathe(m, b, {{r, -h}, {r, h}}, kSides);
+  for (float side : {-1.0f, 1.0f}) {
+    std::vector<Corner> disc;
+    for (int j = 0; j < kSides; ++j) {
+      const float a = 6.2831853f * float(j) / float(kSides);
+      disc.push_back({{r * std::cos(a), side * h, r * std::sin(a)}});
+    }
+    AddPolygon(m, b, disc, {0, side, 0});
+  }
+  AddLathe(m, b.With(t.hub), {{r * 0.55f, h}, {0, h + 0.04f}}, kSides);
 }
 
-// Side profile (z, y) extruded across x from -half to +half.
+// A closed, convex side profile (z, y) extruded across x from -half to +half, with flat sides.
+// The edge from the last point back to the first is left open: callers put it where the body
+// hides it (against the chassis, or underneath).
 void AddProfile(Mesh& m, const Brush& b, const std::vector<glm::vec2>& zy, float half) {
-  AddSlab(m, b.At(Turn(-90, {0, 1, 0})), zy, 2 * half);
+  for (float side : {-1.0f, 1.0f}) {
+    std::vector<Corner> flank;
+    for (glm::vec2 p : zy) flank.push_back({{side * half, p.y, p.x}});
+    AddPolygon(m, b, flank, {side, 0, 0});
+  }
+  glm::vec2 centre(0);
+  for (glm::vec2 p : zy) centre += p;
+  centre /= float(zy.size());
+  for (std::size_t i = 0; i + 1 < zy.size(); ++i) {
+    const glm::vec2 a = zy[i], c = zy[i + 1], away = (a + c) * 0.5f - centre;
+    AddPolygon(m, b,
+               {{{-half, a.y, a.x}}, {{half, a.y, a.x}}, {{half, c.y, c.x}}, {{-half, c.y, c.x}}},
+               {0, away.y, away.x});
+  }
 }
 
 // A window pane lying on the plane through a and b (given as (z, y)), across x from -half to
@@ -64,14 +78,29 @@ void AddSlopedPane(Mesh& m, int glass, glm::vec2 a, glm::vec2 b, float half, glm
 
 // Side windows on both flanks: each is a (z, y) outline set just outside x = ±half.
 void AddSideWindows(Mesh& m, int glass, const std::vector<glm::vec2>& zy, float half) {
-  AddProfile(m, Brush{}.With(glass), zy, half + 0.03f);
+  for (float side : {-1.0f, 1.0f}) {
+    std::vector<Corner> pane;
+    for (glm::vec2 p : zy) pane.push_back({{side * (half + 0.03f), p.y, p.x}});
+    AddPolygon(m, Brush{}.With(glass), pane, {side, 0, 0});
+  }
 }
 
+// Round headlights and square tail lights, flat on the nose and the tail.
 void AddLamps(Mesh& m, const Trim& t, float front_z, float back_z, float y, float x) {
   for (float sx : {-1.0f, 1.0f}) {
-    AddEllipsoid(m, Brush{}.With(t.light), {x * sx, y, front_z}, {0.24f, 0.2f, 0.08f}, 8, 4);
-    AddBox(m, Brush{}.With(t.tail), {x * sx - 0.22f, y - 0.12f, back_z - 0.04f},
-           {x * sx + 0.22f, y + 0.12f, back_z + 0.04f}, 0.03f);
+    std::vector<Corner> head;
+    for (int j = 0; j < 6; ++j) {
+      const float a = 6.2831853f * float(j) / 6;
+      head.push_back({{x * sx + 0.24f * std::cos(a), y + 0.2f * std::sin(a), front_z - 0.04f}});
+    }
+    AddPolygon(m, Brush{}.With(t.light), head, {0, 0, -1});
+    const float tx = x * sx, tz = back_z + 0.04f;
+    AddPolygon(m, Brush{}.With(t.tail),
+               {{{tx - 0.22f, y - 0.12f, tz}},
+                {{tx + 0.22f, y - 0.12f, tz}},
+                {{tx + 0.22f, y + 0.12f, tz}},
+                {{tx - 0.22f, y + 0.12f, tz}}},
+               {0, 0, 1});
   }
 }
 
@@ -117,10 +146,10 @@ Mesh MakeTruck() {
   AddSlopedPane(m, t.glass, {-3.48f, 1.6f}, {-3.22f, 2.42f}, 1.05f, {-1, 0.3f});
   AddSideWindows(m, t.glass, {{-3.25f, 1.55f}, {-3.05f, 2.4f}, {-2.1f, 2.4f}, {-2.1f, 1.55f}},
                  1.3f);
-  AddBox(m, Brush{}.With(t.chrome), {-1.0f, 0.75f, -3.58f}, {1.0f, 1.3f, -3.48f}, 0.04f);
+  AddBox(m, Brush{}.With(t.chrome), {-1.0f, 0.75f, -3.58f}, {1.0f, 1.3f, -3.48f});
   AddBox(m, Brush{}.With(t.chrome), {-1.4f, 0.35f, -3.7f}, {1.4f, 0.7f, -3.45f}, 0.1f);
   AddTube(m, Brush{}.With(t.chrome), {{1.1f, 0.8f, -1.45f}, {1.1f, 2.85f, -1.45f}}, {0.08f, 0.08f},
-          8);
+          6);
 
   // Cargo box with a white band all round.
   AddBox(m, Brush{}.With(cargo), {-1.4f, 0.8f, -1.35f}, {1.4f, 2.65f, 3.55f}, 0.08f);
