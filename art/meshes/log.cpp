@@ -58,10 +58,10 @@ Mesh MakeLog() {
   AddTube(m, stub, {stub_from, stub_to}, {0.16f, 0.12f}, 6);
   // Each moss patch is a low dome standing up out of the bark: its outline faces the sky.
   const glm::mat4 up = Turn(90, {0, 0, 1});  // the dome's axis onto the log's top
-  AddEllipsoid(m, Brush{}.With(moss).At(Move({-0.55f, -1.3f, -0.1f}) * up), {}, {0.9f, 0.13f, 0.4f},
-               8, 2);
-  AddEllipsoid(m, Brush{}.With(moss).At(Move({-0.55f, 0.9f, 0.15f}) * up), {}, {0.5f, 0.11f, 0.3f},
-               8, 2);
+  AddEllipsoid(m, Brush{}.With(moss).At(Move({-0.55f, -1.3f, -0.1f}) * up), {},
+               {0.95f, 0.16f, 0.42f}, 8, 2);
+  AddEllipsoid(m, Brush{}.With(moss).At(Move({-0.55f, 0.9f, 0.15f}) * up), {},
+               {0.55f, 0.14f, 0.32f}, 8, 2);
 
   Transform(m, Turn(-90, {0, 0, 1}));  // lathe axis y onto x
   ToFileUnits(m, glm::vec3(0.1f));
