@@ -109,7 +109,7 @@ void Tree(Mesh& m, const TreePaint& p, glm::vec3 at, float size, int kind) {
 
 void Trees(Mesh& m, const TreePaint& p) {
   Scatter rnd(5);
-  for (int i = 0; i < 36; ++i) {
+  for (int i = 0; i < 40; ++i) {
     const bool behind = i % 2 == 0;
     const float x = rnd.Between(-170, 170);
     const float z = behind ? rnd.Between(46, 170) : rnd.Between(-215, -82);
@@ -139,7 +139,7 @@ void Flowers(Mesh& m, const int colours[3], int middle, float z0, float z1, int 
 // stretch where the logs drift. Each of the four rows (two banks, two sides) is split into
 // equal stretches with one pad and one clump at a random place in each, so no row looks bare.
 void RiverSide(Mesh& m, int pad, int bloom, int reed, int cattail) {
-  constexpr int kPerRow = 15;
+  constexpr int kPerRow = 14;
   // Distance from the middle for item i of 4 * kPerRow spread over from..to.
   auto along = [](Scatter& rnd, int i, float from, float to) {
     const float stretch = (to - from) / kPerRow;
