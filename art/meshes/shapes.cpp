@@ -196,11 +196,31 @@ void AddEllipsoid(Mesh& out, const Brush& b, glm::vec3 centre, glm::vec3 radii, 
 
 void AddEye(Mesh& out, const Brush& b, glm::vec3 centre, float radius, glm::vec3 look,
             float pupil_cos, int white, int pupil, int slices, int stacks) {
-  Brush eye = b.With(white);
+  // A ball turned so that its front pole looks along look: the first ring from that pole lies on
+  // the pupil's edge, so even a coarse eye shows a round pupil centred on its gaze; the other
+  // rings share the rest of the ball evenly.
+  const float edge = std::acos(std::clamp(pupil_cos, -1.0f, 1.0f));
+  std::vector<glm::vec2> profile;  // (radius, height) from the back pole to the front pole
+  const int rest = std::max(stacks - 1, 1);
+  for (int i = rest; i >= 0; --i) {
+    const float from_front = edge + (kTau * 0.5f - edge) * float(i) / float(rest);
+    profile.push_back({i == rest ? 0.0f : std::sin(from_front), std::cos(from_front)});
+  }
+  profile.push_back({0, 1});
+  const glm::vec3 up(0, 1, 0);
+  const glm::vec3 axis = glm::cross(up, look);
+  glm::mat4 aim(1);
+  if (glm::length(axis) > 1e-6f)
+    aim = glm::rotate(glm::mat4(1), std::atan2(glm::length(axis), glm::dot(up, look)),
+                      glm::normalize(axis));
+  else if (glm::dot(up, look) < 0)
+    aim = Turn(180, {1, 0, 0});
+  Brush eye = b.With(white).At(Move(centre) * aim * Size(glm::vec3(radius)));
+  if (eye.crease == 0) eye.crease = 80;
   eye.paint = [=](glm::vec3 at, glm::vec3) {
-    return glm::dot(glm::normalize(at - centre), look) > pupil_cos ? pupil : white;
+    return at.y > pupil_cos * glm::length(at) ? pupil : white;
   };
-  AddEllipsoid(out, eye, centre, glm::vec3(radius), slices, stacks);
+  AddLathe(out, eye, profile, slices);
 }
 
 void AddTube(Mesh& out, const Brush& b, const std::vector<glm::vec3>& path,

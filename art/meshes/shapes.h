@@ -43,7 +43,8 @@ void AddEllipsoid(Mesh& out, const Brush& b, glm::vec3 centre, glm::vec3 radii, 
                   int stacks = 9);
 
 // A round eye: a ball in the white material with a pupil in the pupil material where its surface
-// faces look (a unit direction) within the cone whose cosine is pupil_cos.
+// faces look (a unit direction) within the cone whose cosine is pupil_cos. Slices go around the
+// gaze, stacks run from the back of the ball to the pupil.
 void AddEye(Mesh& out, const Brush& b, glm::vec3 centre, float radius, glm::vec3 look,
             float pupil_cos, int white, int pupil, int slices, int stacks);
 
