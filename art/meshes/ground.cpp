@@ -222,10 +222,6 @@ Mesh MakeGround() {
   Flowers(m, petals, middle, kRoadNear + 2, kRoadNear + 9, 40, 5, 3);
   Flowers(m, petals, middle, -29, -14.5f, 30, 5, 4);
   Flowers(m, petals, middle, -80, -70, 30, 3, 6);
-  // The ground is drawn untextured: without texture coordinates, round parts share one vertex
-  // at each pole and along each seam instead of one per facet.
-  for (Polygon& p : m.polygons)
-    for (Corner& c : p.corners) c.uv = {0, 0};
   return m;
 }
 

@@ -155,12 +155,15 @@ IndexedMesh Compile(const Mesh& mesh) {
         }
         if (glm::length(sum) > 1e-6f) n = glm::normalize(sum);
       }
+      // Texture coordinates tell vertices apart only where they are written: untextured, round
+      // parts share one vertex at each pole and along each seam instead of one per facet.
+      const glm::vec2 uv = mesh.textured ? c.uv : glm::vec2(0);
       const auto [it, added] =
-          vertex_index.try_emplace(KeyOf(c.pos, n, c.uv), int(out.positions.size()));
+          vertex_index.try_emplace(KeyOf(c.pos, n, uv), int(out.positions.size()));
       if (added) {
         out.positions.push_back(c.pos);
         out.normals.push_back(n);
-        out.uvs.push_back(c.uv);
+        out.uvs.push_back(uv);
       }
       ids.push_back(it->second);
     }
