@@ -14,6 +14,25 @@ glm::mat4 MiddlePlane() {
   return Turn(-90, {0, 1, 0});
 }
 
+// A thin flat fin: a convex outline in the local xy plane, thickness along z, crisp edges.
+void AddFin(Mesh& m, const Brush& b, const std::vector<glm::vec2>& outline, float thickness) {
+  const float h = thickness * 0.5f;
+  glm::vec2 centre(0);
+  for (glm::vec2 p : outline) centre += p;
+  centre /= float(outline.size());
+  std::vector<Corner> front, back;
+  for (glm::vec2 p : outline) {
+    front.push_back({{p, -h}});
+    back.push_back({{p, h}});
+  }
+  AddPolygon(m, b, front, {0, 0, -1});
+  AddPolygon(m, b, back, {0, 0, 1});
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const glm::vec2 a = outline[i], c = outline[(i + 1) % outline.size()];
+    AddPolygon(m, b, {{{a, -h}}, {{c, -h}}, {{c, h}}, {{a, h}}}, {(a + c) * 0.5f - centre, 0});
+  }
+}
+
 }  // namespace
 
 Mesh MakeFish(int pose) {
@@ -29,10 +48,9 @@ Mesh MakeFish(int pose) {
   const int brow = m.AddMaterial(Colour(0.3f, 0.08f, 0.04f));
 
   // Body: a solid of revolution about z, squeezed sideways, hollowed into an open mouth.
-  const std::vector<glm::vec2> profile = {
-      {0, -0.72f},    {0.1f, -0.68f}, {0.16f, -0.5f}, {0.3f, -0.25f}, {0.4f, 0.02f},
-      {0.43f, 0.25f}, {0.39f, 0.5f},  {0.3f, 0.72f},  {0.23f, 0.85f}, {0.2f, 0.93f},
-      {0.16f, 0.96f}, {0.12f, 0.92f}, {0.1f, 0.8f},   {0, 0.74f}};
+  const std::vector<glm::vec2> profile = {{0, -0.72f},    {0.2f, -0.45f}, {0.41f, -0.02f},
+                                          {0.41f, 0.45f}, {0.25f, 0.84f}, {0.18f, 0.96f},
+                                          {0.12f, 0.9f},  {0, 0.76f}};
   Brush skin;
   skin.transform = Size({0.62f, 1, 1}) * Turn(90, {1, 0, 0});
   skin.crease = 55;
@@ -46,39 +64,39 @@ Mesh MakeFish(int pose) {
     if (up < -0.45f) return belly;
     return body;
   };
-  AddLathe(m, skin, profile, 16);
+  AddLathe(m, skin, profile, 10);
 
   // Teeth around the lips, pointing into the mouth.
   for (int i = 0; i < 8; ++i) {
     const float a = glm::radians(22.5f + 45.0f * float(i));
     const glm::vec3 root(0.62f * 0.15f * std::cos(a), 0.15f * std::sin(a), 0.93f);
     const glm::vec3 tip(0.62f * 0.07f * std::cos(a), 0.07f * std::sin(a), 0.9f);
-    AddTube(m, Brush{}.With(white), {root, tip}, {0.028f, 0.004f}, 5);
+    AddTube(m, Brush{}.With(white), {root, tip}, {0.028f, 0}, 3);
   }
 
   // Eyes set high on the head, with a hungry frown.
   for (float sx : {-1.0f, 1.0f}) {
     const glm::vec3 centre(0.19f * sx, 0.17f, 0.5f);
     const glm::vec3 look = glm::normalize(glm::vec3(0.6f * sx, 0.05f, 1));
-    AddEye(m, Brush{}, centre, 0.1f, look, 0.68f, white, black, 12, 8);
+    AddEye(m, Brush{}, centre, 0.1f, look, 0.68f, white, black, 6, 4);
     AddBox(m,
            Brush{}.With(brow).At(Move(centre + glm::vec3(0.02f * sx, 0.1f, 0.02f)) *
                                  Turn(-22 * sx, {0, 0, 1})),
-           {-0.1f, -0.02f, -0.06f}, {0.1f, 0.02f, 0.06f}, 0.015f);
+           {-0.1f, -0.02f, -0.06f}, {0.1f, 0.02f, 0.06f});
   }
 
   // Fins: forked tail, back and belly fins in the middle plane, two side fins.
   const Brush fins = Brush{}.With(fin).At(MiddlePlane());
-  AddSlab(m, fins, {{-0.6f, 0.02f}, {-0.98f, 0.5f}, {-1.1f, 0.42f}, {-0.84f, -0.02f}}, 0.05f);
-  AddSlab(m, fins, {{-0.6f, -0.02f}, {-0.84f, 0.02f}, {-1.1f, -0.42f}, {-0.98f, -0.5f}}, 0.05f);
-  AddSlab(m, fins, {{0.32f, 0.3f}, {-0.02f, 0.64f}, {-0.3f, 0.58f}, {-0.38f, 0.26f}}, 0.05f);
-  AddSlab(m, fins, {{-0.1f, -0.3f}, {-0.3f, -0.5f}, {-0.45f, -0.44f}, {-0.42f, -0.18f}}, 0.05f);
+  AddFin(m, fins, {{-0.6f, 0.02f}, {-0.98f, 0.5f}, {-1.1f, 0.42f}, {-0.84f, -0.02f}}, 0.05f);
+  AddFin(m, fins, {{-0.6f, -0.02f}, {-0.84f, 0.02f}, {-1.1f, -0.42f}, {-0.98f, -0.5f}}, 0.05f);
+  AddFin(m, fins, {{0.32f, 0.3f}, {-0.02f, 0.64f}, {-0.3f, 0.58f}, {-0.38f, 0.26f}}, 0.05f);
+  AddFin(m, fins, {{-0.1f, -0.3f}, {-0.3f, -0.5f}, {-0.45f, -0.44f}, {-0.42f, -0.18f}}, 0.05f);
   const float paddle = pose == 2 ? 35.0f : pose == 4 ? -10.0f : 15.0f;
   for (float sx : {-1.0f, 1.0f}) {
     const Brush side =
         Brush{}.With(fin).At(Size({sx, 1, 1}) * Move({0.22f, -0.14f, 0.3f}) *
                              Turn(paddle, {0, 1, 0}) * Turn(-30, {0, 0, 1}) * Turn(90, {1, 0, 0}));
-    AddSlab(m, side, Arc({0.08f, 0.16f}, {0.08f, 0.2f}, 0, 360, 12), 0.04f);
+    AddFin(m, side, Arc({0.08f, 0.16f}, {0.08f, 0.2f}, 0, 288, 4), 0.04f);
   }
 
   // Swim pose: bend the tail sideways (tail left is toward -x, the fish's own left).
