@@ -61,22 +61,22 @@ Mesh MakeWheel() {
   const int hub = m.AddMaterial(Colour(0.9f, 0.15f, 0.1f, 0.35f, 0.6f));
   // The lathe's axis y becomes the axle along z, so the wheel faces the camera.
   const Brush axle = Brush{}.At(Turn(90, {1, 0, 0}));
+  // A small marker on screen: 14 slices read as round, and the spokes need no chamfer.
   AddLathe(m, axle.With(tyre).Smooth(50),
            {{0.034f, -0.016f},
-            {0.045f, -0.017f},
-            {0.05f, -0.008f},
-            {0.05f, 0.008f},
-            {0.045f, 0.017f},
+            {0.047f, -0.016f},
+            {0.05f, 0},
+            {0.047f, 0.016f},
             {0.034f, 0.016f},
             {0.034f, -0.016f}},
-           20);
+           14);
   AddLathe(m, axle.With(rim).Smooth(30),
-           {{0, -0.008f}, {0.036f, -0.008f}, {0.036f, 0.008f}, {0, 0.008f}}, 20);
+           {{0, -0.008f}, {0.036f, -0.008f}, {0.036f, 0.008f}, {0, 0.008f}}, 14);
   for (int k = 0; k < 5; ++k)
     AddBox(m, Brush{}.With(hub).At(Turn(72.0f * float(k), {0, 0, 1})), {-0.005f, 0.008f, -0.013f},
-           {0.005f, 0.032f, -0.007f}, 0.002f);
+           {0.005f, 0.032f, -0.007f});
   AddLathe(m, axle.With(hub).Smooth(60),
-           {{0, -0.016f}, {0.01f, -0.015f}, {0.014f, -0.01f}, {0.014f, -0.006f}, {0, -0.006f}}, 12);
+           {{0, -0.016f}, {0.012f, -0.014f}, {0.014f, -0.006f}, {0, -0.006f}}, 10);
   ToFileUnits(m, kWheelScale);
   return m;
 }
