@@ -140,27 +140,32 @@ TEST(Normals, RoundShapesShadeSmoothAndFaceOutwardEvenWhenMirrored) {
 }
 
 TEST(Normals, CylinderRoundSidesMeetFlatCapsAtACrispRim) {
-  Mesh m;
-  m.AddMaterial(Colour(1, 1, 1));
-  AddLathe(m, Brush{}.Smooth(50), {{0, 0}, {1, 0}, {1, 2}, {0, 2}}, 16);
-  const IndexedMesh c = Compile(m);
-  int side = 0, cap = 0;
-  for (std::size_t i = 0; i < c.positions.size(); ++i) {
-    const glm::vec3 n = c.normals[i];
-    if (std::abs(n.y) > 0.999f) {
-      ++cap;
-      EXPECT_EQ(n.y > 0, c.positions[i].y > 1);
-    } else {
-      ++side;
-      EXPECT_NEAR(n.y, 0, 1e-5f);
-      EXPECT_NEAR(glm::dot(glm::vec2(n.x, n.z),
-                           glm::normalize(glm::vec2(c.positions[i].x, c.positions[i].z))),
-                  1, 1e-4f);
+  for (const bool textured : {false, true}) {
+    SCOPED_TRACE(textured ? "textured" : "untextured");
+    Mesh m;
+    m.AddMaterial(Colour(1, 1, 1));
+    AddLathe(m, Brush{}.Smooth(50), {{0, 0}, {1, 0}, {1, 2}, {0, 2}}, 16);
+    m.textured = textured;
+    const IndexedMesh c = Compile(m);
+    int side = 0, cap = 0;
+    for (std::size_t i = 0; i < c.positions.size(); ++i) {
+      const glm::vec3 n = c.normals[i];
+      if (std::abs(n.y) > 0.999f) {
+        ++cap;
+        EXPECT_EQ(n.y > 0, c.positions[i].y > 1);
+      } else {
+        ++side;
+        EXPECT_NEAR(n.y, 0, 1e-5f);
+        EXPECT_NEAR(glm::dot(glm::vec2(n.x, n.z),
+                             glm::normalize(glm::vec2(c.positions[i].x, c.positions[i].z))),
+                    1, 1e-4f);
+      }
     }
+    // One ring of side normals at each rim; its seam point comes twice only where texture
+    // coordinates are written and differ there.
+    EXPECT_EQ(side, 2 * (16 + (textured ? 1 : 0)));
+    EXPECT_GT(cap, 0);
   }
-  // One ring of side normals at each rim, its seam point twice for its texture coordinates.
-  EXPECT_EQ(side, 2 * (16 + 1));
-  EXPECT_GT(cap, 0);
 }
 
 TEST(Font, EveryLetterOfTheGameTextsExistsAndUnknownOnesAreRefused) {
