@@ -265,6 +265,30 @@ TEST_F(RenderTest, SetMaterialKeepsTheFilesColoursAndGlow) {
   ExpectColor(At(kWidth / 2 + 48, y), {46, 184, 46});
 }
 
+// A shiny material adds its highlight on untextured and textured faces alike (the two are drawn
+// by different shader programs).
+TEST_F(RenderTest, HighlightsShowOnUntexturedAndTexturedFacesAlike) {
+  Sun(0.5f, 0);  // shining along +z: onto the quads' fronts and back toward the camera
+  auto shiny = d3drm.CreateMaterial(8);
+  shiny->SetSpecular(0.8f, 0.8f, 0.8f);
+  auto matte = d3drm.CreateMaterial(8);
+  matte->SetSpecular(0, 0, 0);
+  for (const char* file : {"green_quad.x", "dull_quad.x"}) {
+    SCOPED_TRACE(file);
+    auto mesh = Load(file);
+    auto frame = Show(mesh, 0, 0, 5);
+    mesh->SetMaterial(matte);
+    Draw();
+    const Rgb plain = At(kWidth / 2, kHeight / 2);
+    mesh->SetMaterial(shiny);
+    Draw();
+    const Rgb shining = At(kWidth / 2, kHeight / 2);
+    // The highlight is about 0.4 of full brightness on every channel.
+    EXPECT_GT(shining.Sum(), plain.Sum() + 200);
+    frame->DeleteVisual(mesh);
+  }
+}
+
 // Vertex buffers are built once per geometry and textures uploaded once.
 TEST_F(RenderTest, BuffersAreBuiltOncePerGeometry) {
   Ambient(1);

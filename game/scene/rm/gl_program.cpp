@@ -52,33 +52,43 @@ uniform mat4 u_model;
 uniform mat3 u_model_axes;
 
 out vec4 v_color;
-out vec3 v_highlight;
+#ifdef TEXTURED
+out vec3 v_highlight;  // added after the texture, so the highlight stays white on any picture
 out vec2 v_uv;
+#endif
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   gl_Position = u_view_projection * world;
-  v_uv = a_uv;
-  v_highlight = vec3(0.0);
+  vec3 highlight = vec3(0.0);
   if (u_lighting) {
-    v_color = Light(a_color, normalize(u_model_axes * a_normal), world.xyz, v_highlight);
+    v_color = Light(a_color, normalize(u_model_axes * a_normal), world.xyz, highlight);
   } else {
     v_color = a_color;
   }
+#ifdef TEXTURED
+  v_uv = a_uv;
+  v_highlight = highlight;
+#else
+  // Untextured, the sum can be made here: it interpolates to the same colours, and each pixel
+  // has one value fewer to interpolate.
+  v_color.rgb += highlight;
+#endif
 }
 )";
 
 constexpr const char* kFragmentShader = R"(
 in vec4 v_color;
+#ifdef TEXTURED
 in vec3 v_highlight;
 in vec2 v_uv;
+#endif
 
-uniform bool u_textured;
 uniform sampler2D u_texture;
-uniform bool u_dither;
 
 out vec4 o_color;
 
+#ifdef DITHER
 // The 4x4 ordered dither threshold (0..15) of a pixel, from the 2x2 pattern 0 2 / 3 1 nested
 // in itself; worked out with integer operations, which a software renderer runs far faster than
 // a lookup in a table.
@@ -89,25 +99,35 @@ int Bayer(ivec2 pixel) {
   int outer = ((coarse.x ^ coarse.y) << 1) | coarse.y;
   return inner * 4 + outer;
 }
+#endif
 
 void main() {
   vec4 color = v_color;
-  if (u_textured) color *= texture(u_texture, v_uv);
+#ifdef TEXTURED
+  color *= texture(u_texture, v_uv);
   color.rgb += v_highlight;
-  if (u_dither) {
-    color.rgb += (float(Bayer(ivec2(gl_FragCoord.xy))) + 0.5) / 16.0 / 255.0 - 0.5 / 255.0;
-  }
+#endif
+#ifdef DITHER
+  color.rgb += (float(Bayer(ivec2(gl_FragCoord.xy))) + 0.5) / 16.0 / 255.0 - 0.5 / 255.0;
+#endif
   o_color = clamp(color, 0.0, 1.0);
 }
 )";
 
-// The shaders' common first lines: the GLSL version and the number of directional lights.
-constexpr const char* kPrelude = "#version 330 core\n#define MAX_LIGHTS 8\n";
-static_assert(kMaxDirectionalLights == 8, "kPrelude names the number of lights");
+// The shaders' common first lines: the GLSL version, the number of directional lights and the
+// variant's choices.
+std::string Prelude(ShaderVariant variant) {
+  static_assert(kMaxDirectionalLights == 8, "the prelude names the number of lights");
+  std::string prelude = "#version 330 core\n#define MAX_LIGHTS 8\n";
+  if (variant.textured) prelude += "#define TEXTURED\n";
+  if (variant.dither) prelude += "#define DITHER\n";
+  return prelude;
+}
 
-GLuint Compile(GLenum type, const char* source, const char* what) {
+GLuint Compile(GLenum type, const char* source, const char* what, ShaderVariant variant) {
   const GLuint shader = glCreateShader(type);
-  const char* texts[] = {kPrelude, type == GL_VERTEX_SHADER ? kLighting : "", source};
+  const std::string prelude = Prelude(variant);
+  const char* texts[] = {prelude.c_str(), type == GL_VERTEX_SHADER ? kLighting : "", source};
   glShaderSource(shader, 3, texts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
@@ -123,11 +143,11 @@ GLuint Compile(GLenum type, const char* source, const char* what) {
 
 }  // namespace
 
-GlProgram::GlProgram() {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, "vertex");
+GlProgram::GlProgram(ShaderVariant variant) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, "vertex", variant);
   GLuint fs = 0;
   try {
-    fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment");
+    fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment", variant);
   } catch (...) {
     glDeleteShader(vs);
     throw;
@@ -151,7 +171,11 @@ GlProgram::GlProgram() {
       at("u_view_projection"), at("u_model"),       at("u_model_axes"),      at("u_eye"),
       at("u_ambient"),         at("u_light_count"), at("u_light_direction"), at("u_light_color"),
       at("u_specular"),        at("u_power"),       at("u_emissive"),        at("u_lighting"),
-      at("u_textured"),        at("u_texture"),     at("u_dither")};
+      at("u_texture")};
+  if (variant.textured) {
+    glUseProgram(program_);
+    glUniform1i(uniforms_.texture, 0);
+  }
 }
 
 GlProgram::~GlProgram() {

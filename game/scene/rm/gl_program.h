@@ -4,12 +4,20 @@
 
 namespace rm {
 
-// The one shader pair: per-vertex lighting (ambient, directional lights, specular), optional
-// texture, optional ordered dither.
+// Which fragment work a shader pair does. Each choice is compiled into a program of its own
+// rather than switched by a uniform: a software renderer runs both sides of a branch, so a
+// texture lookup behind a uniform switch would cost every untextured pixel too.
+struct ShaderVariant {
+  bool textured = false;
+  bool dither = false;
+};
+
+// A shader pair: per-vertex lighting (ambient, directional lights, specular), and the texture
+// and ordered dither its variant asks for.
 class GlProgram {
  public:
   // Compiles and links; throws rm::Error with the GL log on failure.
-  GlProgram();
+  explicit GlProgram(ShaderVariant variant);
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
@@ -20,7 +28,7 @@ class GlProgram {
     GLint view_projection, model, model_axes, eye;
     GLint ambient, light_count, light_direction, light_color;
     GLint specular, power, emissive;
-    GLint lighting, textured, texture, dither;
+    GLint lighting, texture;
   };
   const Uniforms& Locations() const { return uniforms_; }
 

@@ -69,7 +69,12 @@ void SetColor(GLint location, const Color& color) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(Device::Present present) : present_((RequireContext(), std::move(present))) {
+GlRenderer::GlRenderer(Device::Present present)
+    : present_((RequireContext(), std::move(present))),
+      programs_{GlProgram({.textured = false, .dither = false}),
+                GlProgram({.textured = true, .dither = false}),
+                GlProgram({.textured = false, .dither = true}),
+                GlProgram({.textured = true, .dither = true})} {
   glGenSamplers(1, &nearest_sampler_);
   glGenSamplers(1, &linear_sampler_);
   for (GLuint sampler : {nearest_sampler_, linear_sampler_}) {
@@ -79,8 +84,6 @@ GlRenderer::GlRenderer(Device::Present present) : present_((RequireContext(), st
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
   }
-  glUseProgram(program_.Id());
-  glUniform1i(program_.Locations().texture, 0);
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
     glDeleteSamplers(1, &nearest_sampler_);
     glDeleteSamplers(1, &linear_sampler_);
@@ -145,6 +148,7 @@ const GlRenderer::Geometry& GlRenderer::Buffers(const std::shared_ptr<MeshBuilde
       FillSmooth(geometry, *mesh);
     }
     Upload(geometry);
+    geometry.faces_inward = FacesInward(*mesh);
     geometry.version = mesh->GeometryVersion();
     ++stats_->buffer_fills;
   }
@@ -276,6 +280,25 @@ void GlRenderer::FillFaceted(Geometry& geometry, const MeshBuilder& mesh) {
   }
 }
 
+// True when every face with an area has its front toward the bounding sphere's centre.
+bool GlRenderer::FacesInward(const MeshBuilder& mesh) {
+  const MeshData& data = mesh.Data();
+  const Sphere& bounds = mesh.GetBoundingSphere();
+  const glm::vec3 centre(bounds.center.x, bounds.center.y, bounds.center.z);
+  bool any = false;
+  for (const MeshFace& face : data.faces) {
+    const Vector& a = data.vertices[face.v[0]].position;
+    const Vector& b = data.vertices[face.v[1]].position;
+    const Vector& c = data.vertices[face.v[2]].position;
+    const glm::vec3 pa(a.x, a.y, a.z), pb(b.x, b.y, b.z), pc(c.x, c.y, c.z);
+    const glm::vec3 front = glm::cross(pb - pa, pc - pa);
+    if (glm::length(front) == 0) continue;
+    if (glm::dot(front, (pa + pb + pc) / 3.0f - centre) >= 0) return false;
+    any = true;
+  }
+  return any;
+}
+
 GLuint GlRenderer::TextureId(const std::shared_ptr<Texture>& texture) {
   TextureObject& object = textures_[texture.get()];
   if (object.id != 0 && object.owner.lock() == texture) return object.id;
@@ -292,31 +315,49 @@ GLuint GlRenderer::TextureId(const std::shared_ptr<Texture>& texture) {
   return object.id;
 }
 
-void GlRenderer::SetLights(const SceneLights& lights) {
-  const auto& u = program_.Locations();
+void GlRenderer::SetFrameUniforms(const GlProgram& program, const glm::mat4& view_projection,
+                                  const glm::vec3& eye, const SceneLights& lights, bool lighting) {
+  const auto& u = program.Locations();
+  glUseProgram(program.Id());
+  current_program_ = program.Id();
+  glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
+  glUniform3fv(u.eye, 1, glm::value_ptr(eye));
   glUniform3fv(u.ambient, 1, glm::value_ptr(lights.ambient));
   glUniform1i(u.light_count, lights.directional_count);
   if (lights.directional_count > 0) {
     glUniform3fv(u.light_direction, lights.directional_count, glm::value_ptr(lights.direction[0]));
     glUniform3fv(u.light_color, lights.directional_count, glm::value_ptr(lights.color[0]));
   }
+  glUniform1i(u.lighting, lighting);
 }
 
-void GlRenderer::SetModel(const DrawItem& item) {
-  const auto& u = program_.Locations();
-  glm::dmat4 model(item.world.axes);
-  model[3] = glm::dvec4(item.world.origin, 1.0);
-  const glm::mat4 model_f(model);
-  const glm::mat3 axes_f(item.world.axes);
-  glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model_f));
-  glUniformMatrix3fv(u.model_axes, 1, GL_FALSE, glm::value_ptr(axes_f));
+const GlProgram& GlRenderer::UseProgram(bool textured, const DrawItem& item) {
+  const std::size_t index = (textured ? 1 : 0) + (dither_ ? 2 : 0);
+  const GlProgram& program = programs_[index];
+  if (current_program_ != program.Id()) {
+    glUseProgram(program.Id());
+    current_program_ = program.Id();
+  }
+  if (placed_[index] != &item) {
+    const auto& u = program.Locations();
+    glm::dmat4 model(item.world.axes);
+    model[3] = glm::dvec4(item.world.origin, 1.0);
+    const glm::mat4 model_f(model);
+    const glm::mat3 axes_f(item.world.axes);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model_f));
+    glUniformMatrix3fv(u.model_axes, 1, GL_FALSE, glm::value_ptr(axes_f));
+    placed_[index] = &item;
+  }
+  return program;
 }
 
-void GlRenderer::DrawGroup(const MeshBuilder& mesh, const Geometry& geometry, std::size_t group,
+void GlRenderer::DrawGroup(const DrawItem& item, const Geometry& geometry, std::size_t group,
                            const DrawSettings& settings, RenderStats& stats) {
+  const MeshBuilder& mesh = **item.mesh;
   const Range& range = geometry.ranges[group];
   const MeshGroup& look = mesh.Data().groups[group];
-  const auto& u = program_.Locations();
+  const Texture* texture = look.texture.get();
+  const auto& u = UseProgram(texture != nullptr, item).Locations();
   const Material* material = mesh.GetMaterial().get();
   if (material != nullptr) {
     SetColor(u.specular, material->Specular());
@@ -329,8 +370,6 @@ void GlRenderer::DrawGroup(const MeshBuilder& mesh, const Geometry& geometry, st
     glUniform1f(u.power, look.power);
     SetColor(u.emissive, look.emissive);
   }
-  const Texture* texture = look.texture.get();
-  glUniform1i(u.textured, texture != nullptr);
   if (texture != nullptr) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(look.texture));
@@ -350,17 +389,17 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
                         RenderStats& stats) {
   stats_ = &stats;
   walk_.Collect(root, view.camera);
-  const auto& u = program_.Locations();
   glViewport(view.x, view.device_height - view.y - view.height, view.width, view.height);
-  glUseProgram(program_.Id());
+  dither_ = settings.dither != 0;
+  placed_.fill(nullptr);
   const glm::mat4 view_projection = ViewProjection(view);
-  glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
   const glm::vec3 eye(view.camera.origin);
-  glUniform3fv(u.eye, 1, glm::value_ptr(eye));
-  SetLights(walk_.Lights());
-  glUniform1i(u.lighting, (settings.quality & kLightOn) != 0);
+  const bool lighting = (settings.quality & kLightOn) != 0;
+  for (const bool textured : {false, true}) {
+    SetFrameUniforms(programs_[(textured ? 1 : 0) + (dither_ ? 2 : 0)], view_projection, eye,
+                     walk_.Lights(), lighting);
+  }
   const bool faceted = (settings.quality & 3) == kShadeFlat;
-  glUniform1i(u.dither, settings.dither);
   const int fill = settings.quality & (kFillSolid | kFillWireframe);
   glPolygonMode(GL_FRONT_AND_BACK, fill == kFillSolid       ? GL_FILL
                                    : fill == kFillWireframe ? GL_LINE
@@ -376,29 +415,34 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
 
   stats.visuals_drawn = 0;
   stats.faces_drawn = 0;
-  // Nearest first, by the far side of each mesh, so hidden fragments fail the depth test early
-  // and a sky around the camera comes last.
+  // Nearest first, by the far side of each mesh, so hidden fragments fail the depth test early.
+  // A mesh seen from inside (a sky around the camera) comes after all others, however near its
+  // far side: otherwise it would be shaded all over the screen and then mostly painted over.
   opaque_.clear();
   for (const DrawItem& item : walk_.Items()) {
     const MeshBuilder& mesh = **item.mesh;
-    if (mesh.GetFaceCount() == 0 || OutsideView(view, item, mesh.GetBoundingSphere())) continue;
-    opaque_.push_back(&item);
+    const Sphere& bounds = mesh.GetBoundingSphere();
+    if (mesh.GetFaceCount() == 0 || OutsideView(view, item, bounds)) continue;
+    const Geometry& geometry = Buffers(*item.mesh, faceted);
+    const glm::dvec3 centre = item.world.origin + item.world.axes * ToGlm(bounds.center);
+    const bool inside = glm::distance(centre, view.camera.origin) < bounds.radius;
+    opaque_.push_back({&item, &geometry, inside && geometry.faces_inward});
   }
-  std::sort(opaque_.begin(), opaque_.end(),
-            [](const DrawItem* a, const DrawItem* b) { return a->far_depth < b->far_depth; });
+  std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
+    if (a.backdrop != b.backdrop) return b.backdrop;
+    return a.item->far_depth < b.item->far_depth;
+  });
   blended_.clear();
-  for (const DrawItem* item : opaque_) {
-    const MeshBuilder& mesh = **item->mesh;
+  for (const OpaqueDraw& draw : opaque_) {
+    const Geometry& geometry = *draw.geometry;
     ++stats.visuals_drawn;
-    const Geometry& geometry = Buffers(*item->mesh, faceted);
     glBindVertexArray(geometry.vao);
-    SetModel(*item);
     for (std::size_t g = 0; g < geometry.ranges.size(); ++g) {
       if (geometry.ranges[g].count == 0) continue;
       if (geometry.ranges[g].blended) {
-        blended_.push_back({item, &geometry, g, blended_.size()});
+        blended_.push_back({draw.item, &geometry, g, blended_.size()});
       } else {
-        DrawGroup(mesh, geometry, g, settings, stats);
+        DrawGroup(*draw.item, geometry, g, settings, stats);
       }
     }
   }
@@ -413,8 +457,7 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
     glDepthMask(GL_FALSE);
     for (const BlendedDraw& draw : blended_) {
       glBindVertexArray(draw.geometry->vao);
-      SetModel(*draw.item);
-      DrawGroup(**draw.item->mesh, *draw.geometry, draw.group, settings, stats);
+      DrawGroup(*draw.item, *draw.geometry, draw.group, settings, stats);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

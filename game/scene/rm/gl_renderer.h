@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -47,6 +48,8 @@ class GlRenderer : public Renderer {
     GLsizeiptr vertex_capacity = 0;
     GLsizeiptr index_capacity = 0;
     std::vector<Range> ranges;  // one per group
+    // Every face looks in toward the bounding sphere's centre (a sky or a room seen from inside).
+    bool faces_inward = false;
   };
   struct MeshBuffers {
     std::weak_ptr<MeshBuilder> owner;
@@ -56,6 +59,11 @@ class GlRenderer : public Renderer {
   struct TextureObject {
     std::weak_ptr<Texture> owner;
     GLuint id = 0;
+  };
+  struct OpaqueDraw {
+    const DrawItem* item;
+    const Geometry* geometry;
+    bool backdrop;  // seen from inside: everything else is in front of it
   };
   struct BlendedDraw {
     const DrawItem* item;
@@ -70,16 +78,24 @@ class GlRenderer : public Renderer {
   void FillFaceted(Geometry& geometry, const MeshBuilder& mesh);
   void Upload(Geometry& geometry);
   static void StartRanges(Geometry& geometry, const MeshData& data);
+  static bool FacesInward(const MeshBuilder& mesh);
   static void Release(const MeshBuffers& buffers);
   GLuint TextureId(const std::shared_ptr<Texture>& texture);
-  void SetLights(const SceneLights& lights);
-  void SetModel(const DrawItem& item);
-  void DrawGroup(const MeshBuilder& mesh, const Geometry& geometry, std::size_t group,
+  // Sets what a frame's draws share (camera, lights, lighting switch) on one program.
+  void SetFrameUniforms(const GlProgram& program, const glm::mat4& view_projection,
+                        const glm::vec3& eye, const SceneLights& lights, bool lighting);
+  // The program for a draw with or without a texture, in use, with the item's placement set.
+  const GlProgram& UseProgram(bool textured, const DrawItem& item);
+  void DrawGroup(const DrawItem& item, const Geometry& geometry, std::size_t group,
                  const DrawSettings& settings, RenderStats& stats);
   void SweepReleased();
 
   Device::Present present_;
-  GlProgram program_;
+  // Untextured and textured, each without and with dither.
+  std::array<GlProgram, 4> programs_;
+  bool dither_ = false;                      // this frame's choice
+  std::array<const DrawItem*, 4> placed_{};  // the item each program is placed for
+  GLuint current_program_ = 0;
   GLuint nearest_sampler_ = 0;
   GLuint linear_sampler_ = 0;
   SceneWalk walk_;
@@ -87,7 +103,7 @@ class GlRenderer : public Renderer {
   std::unordered_map<const Texture*, TextureObject> textures_;
   std::vector<float> staging_;
   std::vector<std::uint32_t> staging_indices_;
-  std::vector<const DrawItem*> opaque_;
+  std::vector<OpaqueDraw> opaque_;
   std::vector<BlendedDraw> blended_;
   std::uint64_t frames_ = 0;
   RenderStats* stats_ = nullptr;  // the device's, during Render
