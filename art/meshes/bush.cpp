@@ -17,16 +17,16 @@ float Lumps(glm::vec3 p) {
 
 struct Clump {
   glm::vec3 centre, radii;
-  float tilt;  // degrees the lathe's axis leans, so no two clumps show the same pattern
+  float turn;  // degrees about the upright axis, so no two clumps show the same facets
 };
 
 // A clump as a round lathe through the given (radius, height) points of a unit sphere, scaled to
 // the clump; a profile that starts off the axis leaves the bottom open where nothing can see it.
 void AddClump(Mesh& out, const Brush& b, const Clump& c, const std::vector<glm::vec2>& profile,
               int slices) {
-  Brush local = b.At(Move(c.centre) * Size(c.radii) * Turn(c.tilt, {1, 0, 0.4f}));
+  Brush local = b.At(Move(c.centre) * Size(c.radii) * Turn(c.turn, {0, 1, 0}));
   // Paint sees the clump in the bush's axes, not the unit sphere's.
-  const glm::mat4 turn = Turn(c.tilt, {1, 0, 0.4f});
+  const glm::mat4 turn = Turn(c.turn, {0, 1, 0});
   local.paint = [&b, c, turn](glm::vec3 p, glm::vec3 n) {
     return b.paint(c.centre + glm::vec3(turn * glm::vec4(p, 1)) * c.radii, n);
   };
@@ -49,16 +49,15 @@ Mesh MakeBush() {
     const float v = Lumps(at * 3.1f) + 0.5f * Lumps(at * 5.3f + 1.0f);
     return leaves[v > 0.3f ? 1 : v < -0.4f ? 2 : 0];
   };
-  // The long base mound stands on the ground, open underneath; the four clumps on top are whole
-  // but coarse, their undersides mostly buried in the mound.
+  // The long base mound stands on the ground, open underneath; the four clumps on top sit sunk
+  // into it and are open underneath too, where the mound hides them.
   const Clump base{{0, 1.15f, 0}, {3.2f, 1.3f, 1.45f}, 0};
-  const std::vector<glm::vec2> mound = {
-      {0.47f, -0.885f}, {0.87f, -0.5f}, {1, 0}, {0.8f, 0.6f}, {0, 1}};
-  const std::vector<glm::vec2> ball = {{0, -1}, {0.75f, -0.66f}, {1, 0.05f}, {0.7f, 0.72f}, {0, 1}};
-  const Clump tops[] = {{{-2.15f, 1.95f, 0.1f}, {1.15f, 1.0f, 1.15f}, 70},
-                        {{-0.75f, 2.05f, -0.15f}, {1.2f, 0.95f, 1.2f}, -80},
-                        {{0.75f, 2.0f, 0.15f}, {1.2f, 0.95f, 1.15f}, 75},
-                        {{2.15f, 1.9f, -0.1f}, {1.15f, 1.0f, 1.2f}, -65}};
+  const std::vector<glm::vec2> mound = {{0.6f, -0.8f}, {1, -0.05f}, {0.78f, 0.62f}, {0, 1}};
+  const std::vector<glm::vec2> ball = {{0.55f, -0.83f}, {1, 0.05f}, {0.7f, 0.72f}, {0, 1}};
+  const Clump tops[] = {{{-2.15f, 2.05f, 0.1f}, {1.15f, 1.0f, 1.15f}, 10},
+                        {{-0.75f, 2.15f, -0.15f}, {1.2f, 0.95f, 1.2f}, 35},
+                        {{0.75f, 2.1f, 0.15f}, {1.2f, 0.95f, 1.15f}, 60},
+                        {{2.15f, 2.0f, -0.1f}, {1.15f, 1.0f, 1.2f}, 25}};
   auto lumpy = [&m, &leafy](const Clump& c, const std::vector<glm::vec2>& profile, int slices) {
     Mesh part;
     part.materials = m.materials;  // the paint picks from the bush's own colours
@@ -69,17 +68,24 @@ Mesh MakeBush() {
     });
     m.Append(part);
   };
-  lumpy(base, mound, 12);
-  for (const Clump& c : tops) lumpy(c, ball, 10);
+  lumpy(base, mound, 10);
+  for (const Clump& c : tops) lumpy(c, ball, 8);
 
-  // A few little flowers dotted over the front and back.
+  // A few little flowers dotted over the front and back: each a small bright triangle standing
+  // just proud of the leaves, facing out.
   Scatter rnd(7);
   for (int i = 0; i < 12; ++i) {
     const float side = i % 2 == 0 ? 1.0f : -1.0f;
     const float x = rnd.Between(-2.8f, 2.8f);
     const float y = rnd.Between(0.7f, 2.1f);
-    const float z = side * 1.5f * std::sqrt(std::max(0.05f, 1 - (y - 1.15f) * (y - 1.15f) / 2.2f));
-    AddEllipsoid(m, Brush{}.With(petals[i % 3]), {x, y, z}, glm::vec3(0.15f), 4, 2);
+    const float z = side * 1.68f * std::sqrt(std::max(0.05f, 1 - (y - 1.15f) * (y - 1.15f) / 2.2f));
+    const float r = 0.17f, a = rnd.Between(0, 120);
+    std::vector<Corner> flower;
+    for (int k = 0; k < 3; ++k) {
+      const float t = glm::radians(a + 120.0f * float(k));
+      flower.push_back({{x + r * std::cos(t), y + r * std::sin(t), z}});
+    }
+    AddPolygon(m, Brush{}.With(petals[i % 3]), flower, {0, 0, side});
   }
 
   ToFileUnits(m, {0.16f, 0.13f, 0.15f});
