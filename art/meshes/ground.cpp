@@ -58,15 +58,15 @@ void Channel(Mesh& m, int earth, int bed, int stone) {
               {{-kFar, kBed, kBankFar}}},
              {0, 0, 1});
   Flat(m, bed, -kFar, kFar, kBankFar, kBankNear, kBed);
-  // Pebbles on the bed, seen only through the water: smooth five-sided lumps, each turned its
+  // Pebbles on the bed, seen only through the water: smooth four-sided lumps, each turned its
   // own way.
   Scatter rnd(11);
-  for (int i = 0; i < 36; ++i) {
+  for (int i = 0; i < 26; ++i) {
     const glm::vec3 at(rnd.Between(-60, 60), kBed, rnd.Between(kBankFar + 1, kBankNear - 1));
-    const float r = rnd.Between(0.3f, 0.9f), stretch = rnd.Between(0.7f, 1.2f);
+    const float r = rnd.Between(0.35f, 0.95f), stretch = rnd.Between(0.7f, 1.2f);
     AddEllipsoid(m,
                  Brush{}.With(stone).Smooth(180).At(Move(at) * Turn(rnd.Between(0, 90), {0, 1, 0})),
-                 {0, 0, 0}, {r, r * 0.45f, r * stretch}, 5, 2);
+                 {0, 0, 0}, {r, r * 0.45f, r * stretch}, 4, 2);
   }
 }
 
@@ -74,16 +74,17 @@ struct TreePaint {
   int trunk, crowns[3], pine;
 };
 
-// Trees stand 30 units or more from the playfield, so they are built coarse: a few facets per
-// round part, and no caps where the trunk ends inside the crown or under the ground.
+// Trees stand 30 units or more from the playfield, so they are built coarse: a three-sided
+// trunk, a few facets per crown, and no caps where the trunk ends inside the crown or under the
+// ground.
 void Tree(Mesh& m, const TreePaint& p, glm::vec3 at, float size, int kind) {
   AddLathe(m, Brush{}.With(p.trunk).Smooth(100).At(Move(at)),
-           {{size * 0.07f, -0.2f}, {size * 0.05f, size * 0.5f}}, 4);
-  if (kind == 0) {  // a pine: stacked cones, each closed by a flat pentagon underneath
-    for (int k = 0; k < 3; ++k) {
-      const float base = size * (0.3f + 0.22f * float(k)), r = size * (0.32f - 0.07f * float(k));
+           {{size * 0.07f, -0.2f}, {size * 0.05f, size * 0.5f}}, 3);
+  if (kind == 0) {  // a pine: two stacked cones, each closed by a flat pentagon underneath
+    for (int k = 0; k < 2; ++k) {
+      const float base = size * (0.3f + 0.3f * float(k)), r = size * (0.33f - 0.09f * float(k));
       const Brush pine = Brush{}.With(p.pine).At(Move(at));
-      AddLathe(m, pine, {{r, base}, {0, base + size * 0.4f}}, 5);
+      AddLathe(m, pine, {{r, base}, {0, base + size * 0.5f}}, 5);
       std::vector<Corner> floor;
       for (int j = 0; j < 5; ++j) {
         const float a = glm::radians(72.0f * float(j));
@@ -93,18 +94,16 @@ void Tree(Mesh& m, const TreePaint& p, glm::vec3 at, float size, int kind) {
     }
     return;
   }
-  // A broadleaf crown: a smooth blob of twenty facets with two smaller ones of sixteen at its
-  // sides, turned so that their corners fall between the big one's.
+  // A broadleaf crown: a smooth blob of twenty facets with a smaller one of eight bulging from
+  // one side, turned so that its corners fall between the big one's.
   const Brush crown = Brush{}.With(p.crowns[kind % 3]).Smooth(100);
-  AddEllipsoid(m, crown, at + glm::vec3(0, size * 0.7f, 0), glm::vec3(size * 0.38f), 5, 3);
+  AddEllipsoid(m, crown, at + glm::vec3(0, size * 0.7f, 0), glm::vec3(size * 0.4f), 5, 3);
+  const float side = kind % 2 == 0 ? 1.0f : -1.0f;
   AddEllipsoid(
       m,
-      crown.At(Move(at + glm::vec3(size * 0.22f, size * 0.55f, size * 0.1f)) * Turn(45, {0, 1, 0})),
-      {0, 0, 0}, glm::vec3(size * 0.27f), 4, 3);
-  AddEllipsoid(m,
-               crown.At(Move(at + glm::vec3(-size * 0.2f, size * 0.58f, -size * 0.12f)) *
-                        Turn(45, {0, 1, 0})),
-               {0, 0, 0}, glm::vec3(size * 0.28f), 4, 3);
+      crown.At(Move(at + glm::vec3(side * size * 0.24f, size * 0.56f, side * size * 0.1f)) *
+               Turn(45, {0, 1, 0})),
+      {0, 0, 0}, glm::vec3(size * 0.28f), 4, 2);
 }
 
 void Trees(Mesh& m, const TreePaint& p) {
@@ -117,16 +116,16 @@ void Trees(Mesh& m, const TreePaint& p) {
   }
 }
 
-// Flowers of six petals with a raised middle; far ones get a coarser middle (middle_sides).
+// Flowers of five petals with a raised middle; far ones get a coarser middle (middle_sides).
 void Flowers(Mesh& m, const int colours[3], int middle, float z0, float z1, int count,
              int middle_sides, std::uint32_t seed) {
   Scatter rnd(seed);
   for (int i = 0; i < count; ++i) {
     const glm::vec3 at(rnd.Between(-45, 45), 0.03f, rnd.Between(z0, z1));
     std::vector<Corner> petals;
-    for (int k = 0; k < 6; ++k) {
-      const float a = glm::radians(60.0f * float(k));
-      petals.push_back({at + glm::vec3(0.22f * std::cos(a), 0, 0.22f * std::sin(a))});
+    for (int k = 0; k < 5; ++k) {
+      const float a = glm::radians(72.0f * float(k));
+      petals.push_back({at + glm::vec3(0.23f * std::cos(a), 0, 0.23f * std::sin(a))});
     }
     AddPolygon(m, Brush{}.With(colours[i % 3]), petals, {0, 1, 0});
     // The yellow middle: a low cap on the petals, shaded round.
@@ -152,13 +151,13 @@ void RiverSide(Mesh& m, int pad, int bloom, int reed, int cattail) {
     const float z = i % 4 < 2 ? rnd.Between(-37.5f, -35.8f) : rnd.Between(-61.2f, -59.5f);
     const float r = rnd.Between(0.6f, 1.1f), turn = rnd.Between(0, 360);
     std::vector<Corner> leaf = {{{x, -0.37f, z}}};
-    for (int k = 0; k < 7; ++k) {  // a round leaf with one notch
-      const float a = glm::radians(turn + 45.0f * float(k) + 22.5f);
+    for (int k = 0; k < 6; ++k) {  // a round leaf with one notch
+      const float a = glm::radians(turn + 52.0f * float(k) + 26.0f);
       leaf.push_back({{x + r * std::cos(a), -0.37f, z + r * std::sin(a)}});
     }
     AddPolygon(m, Brush{}.With(pad), leaf, {0, 1, 0});
     if (i % 3 == 0)
-      AddEllipsoid(m, Brush{}.With(bloom).Smooth(180), {x, -0.3f, z}, {0.22f, 0.14f, 0.22f}, 5, 2);
+      AddEllipsoid(m, Brush{}.With(bloom).Smooth(180), {x, -0.3f, z}, {0.22f, 0.14f, 0.22f}, 4, 2);
   }
   for (int i = 0; i < 4 * kPerRow; ++i) {
     const float side = i % 2 == 0 ? 1.0f : -1.0f;
@@ -219,8 +218,8 @@ Mesh MakeGround() {
   Flat(m, sand, -kFar, kFar, kBankFar - 1.5f, kBankFar);  // far bank
   Meadow(m, grass, grass2, -kFar, kBankFar - 1.5f);       // far meadow
   Trees(m, trees);
-  Flowers(m, petals, middle, kRoadNear + 2, kRoadNear + 9, 40, 5, 3);
-  Flowers(m, petals, middle, -29, -14.5f, 30, 5, 4);
+  Flowers(m, petals, middle, kRoadNear + 2, kRoadNear + 9, 40, 4, 3);
+  Flowers(m, petals, middle, -29, -14.5f, 30, 4, 4);
   Flowers(m, petals, middle, -80, -70, 30, 3, 6);
   return m;
 }
