@@ -26,8 +26,8 @@ Trim TrimOf(Mesh& m) {
           m.AddMaterial(Colour(0.18f, 0.18f, 0.2f))};
 }
 
-// A wheel on an axle along x: an eight-sided black tyre with flat sides and a shallow silver
-// hub cone on the side facing away from the car.
+// A wheel on an axle along x: an eight-sided black tyre with a flat outer side and a shallow
+// silver hub cone on it; the inner side faces under the car, where nothing sees it.
 void AddWheel(Mesh& m, const Trim& t, glm::vec3 centre, float radius, float width) {
   constexpr int kSides = 8;
   // Local y is the axle, pointing out of the car's side.
@@ -35,14 +35,12 @@ void AddWheel(Mesh& m, const Trim& t, glm::vec3 centre, float radius, float widt
   const Brush b = Brush{}.With(t.tyre).Smooth(50).At(Move(centre) * Turn(-90 * out, {0, 0, 1}));
   const float h = width / 2, r = radius;
   AddLathe(m, b, {{r, -h}, {r, h}}, kSides);
-  for (float side : {-1.0f, 1.0f}) {
-    std::vector<Corner> disc;
-    for (int j = 0; j < kSides; ++j) {
-      const float a = 6.2831853f * float(j) / float(kSides);
-      disc.push_back({{r * std::cos(a), side * h, r * std::sin(a)}});
-    }
-    AddPolygon(m, b, disc, {0, side, 0});
+  std::vector<Corner> disc;
+  for (int j = 0; j < kSides; ++j) {
+    const float a = 6.2831853f * float(j) / float(kSides);
+    disc.push_back({{r * std::cos(a), h, r * std::sin(a)}});
   }
+  AddPolygon(m, b, disc, {0, 1, 0});
   AddLathe(m, b.With(t.hub), {{r * 0.55f, h}, {0, h + 0.04f}}, kSides);
 }
 
@@ -85,6 +83,12 @@ void AddSideWindows(Mesh& m, int glass, const std::vector<glm::vec2>& zy, float 
   }
 }
 
+// A flat grille on the nose at z, facing forward (-z).
+void AddGrille(Mesh& m, int material, float x0, float x1, float y0, float y1, float z) {
+  AddPolygon(m, Brush{}.With(material),
+             {{{x0, y0, z}}, {{x1, y0, z}}, {{x1, y1, z}}, {{x0, y1, z}}}, {0, 0, -1});
+}
+
 // Round headlights and square tail lights, flat on the nose and the tail.
 void AddLamps(Mesh& m, const Trim& t, float front_z, float back_z, float y, float x) {
   for (float sx : {-1.0f, 1.0f}) {
@@ -115,16 +119,16 @@ Mesh MakeCar() {
   const std::vector<glm::vec2> cabin = {
       {-1.05f, 1.15f}, {-0.35f, 2.05f}, {1.3f, 2.05f}, {1.75f, 1.15f}};
   AddProfile(m, Brush{}.With(paint), cabin, 1.15f);
-  AddBox(m, Brush{}.With(roof), {-1.2f, 2.02f, -0.42f}, {1.2f, 2.22f, 1.36f}, 0.08f);
+  AddBox(m, Brush{}.With(roof), {-1.2f, 2.02f, -0.42f}, {1.2f, 2.22f, 1.36f});
   AddSlopedPane(m, t.glass, {-0.95f, 1.27f}, {-0.4f, 1.97f}, 0.95f, {-0.9f, 0.7f});
   AddSlopedPane(m, t.glass, {1.7f, 1.27f}, {1.32f, 1.97f}, 0.95f, {0.9f, 0.45f});
   AddSideWindows(m, t.glass, {{-0.85f, 1.3f}, {-0.3f, 1.95f}, {0.35f, 1.95f}, {0.35f, 1.3f}},
                  1.15f);
   AddSideWindows(m, t.glass, {{0.5f, 1.3f}, {0.5f, 1.95f}, {1.22f, 1.95f}, {1.55f, 1.3f}}, 1.15f);
 
-  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, -3.1f}, {1.35f, 0.62f, -2.8f}, 0.1f);
-  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, 2.8f}, {1.35f, 0.62f, 3.1f}, 0.1f);
-  AddBox(m, Brush{}.With(t.dark), {-0.55f, 0.68f, -3.0f}, {0.55f, 1.0f, -2.9f});
+  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, -3.1f}, {1.35f, 0.62f, -2.8f});
+  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, 2.8f}, {1.35f, 0.62f, 3.1f});
+  AddGrille(m, t.dark, -0.55f, 0.55f, 0.68f, 1.0f, -3.0f);
   AddLamps(m, t, -2.96f, 2.96f, 0.86f, 0.88f);
   for (float sx : {-1.0f, 1.0f})
     for (float z : {-1.85f, 1.85f}) AddWheel(m, t, {1.2f * sx, 0.5f, z}, 0.5f, 0.38f);
@@ -146,13 +150,13 @@ Mesh MakeTruck() {
   AddSlopedPane(m, t.glass, {-3.48f, 1.6f}, {-3.22f, 2.42f}, 1.05f, {-1, 0.3f});
   AddSideWindows(m, t.glass, {{-3.25f, 1.55f}, {-3.05f, 2.4f}, {-2.1f, 2.4f}, {-2.1f, 1.55f}},
                  1.3f);
-  AddBox(m, Brush{}.With(t.chrome), {-1.0f, 0.75f, -3.58f}, {1.0f, 1.3f, -3.48f});
-  AddBox(m, Brush{}.With(t.chrome), {-1.4f, 0.35f, -3.7f}, {1.4f, 0.7f, -3.45f}, 0.1f);
+  AddGrille(m, t.chrome, -1.0f, 1.0f, 0.75f, 1.3f, -3.58f);
+  AddBox(m, Brush{}.With(t.chrome), {-1.4f, 0.35f, -3.7f}, {1.4f, 0.7f, -3.45f});
   AddTube(m, Brush{}.With(t.chrome), {{1.1f, 0.8f, -1.45f}, {1.1f, 2.85f, -1.45f}}, {0.08f, 0.08f},
-          6);
+          4);
 
   // Cargo box with a white band all round.
-  AddBox(m, Brush{}.With(cargo), {-1.4f, 0.8f, -1.35f}, {1.4f, 2.65f, 3.55f}, 0.08f);
+  AddBox(m, Brush{}.With(cargo), {-1.4f, 0.8f, -1.35f}, {1.4f, 2.65f, 3.55f});
   AddBox(m, Brush{}.With(stripe), {-1.43f, 1.45f, -1.3f}, {1.43f, 1.8f, 3.58f});
   AddLamps(m, t, -3.52f, 3.57f, 1.05f, 0.95f);
   for (float sx : {-1.0f, 1.0f})
@@ -185,15 +189,15 @@ Mesh MakeWagon() {
                    1.3f);
   AddSlopedPane(m, t.glass, {3.2f, 1.55f}, {3.2f, 2.05f}, 0.9f, {1, 0});
 
-  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, -3.42f}, {1.35f, 0.62f, -3.15f}, 0.1f);
-  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, 3.15f}, {1.35f, 0.62f, 3.42f}, 0.1f);
+  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, -3.42f}, {1.35f, 0.62f, -3.15f});
+  AddBox(m, Brush{}.With(t.chrome), {-1.35f, 0.3f, 3.15f}, {1.35f, 0.62f, 3.42f});
   AddLamps(m, t, -3.24f, 3.22f, 0.95f, 0.85f);
   // Roof rack with two bags.
   for (float sx : {-1.0f, 1.0f})
     AddBox(m, Brush{}.With(rack), {0.9f * sx - 0.05f, 2.4f, -1.6f},
            {0.9f * sx + 0.05f, 2.5f, 1.8f});
-  AddBox(m, Brush{}.With(bag1), {-0.8f, 2.45f, -1.3f}, {0.7f, 2.95f, 0.1f}, 0.12f);
-  AddBox(m, Brush{}.With(bag2), {-0.6f, 2.45f, 0.3f}, {0.85f, 2.85f, 1.5f}, 0.12f);
+  AddBox(m, Brush{}.With(bag1), {-0.8f, 2.45f, -1.3f}, {0.7f, 2.95f, 0.1f});
+  AddBox(m, Brush{}.With(bag2), {-0.6f, 2.45f, 0.3f}, {0.85f, 2.85f, 1.5f});
   for (float sx : {-1.0f, 1.0f})
     for (float z : {-2.15f, 2.15f}) AddWheel(m, t, {1.2f * sx, 0.5f, z}, 0.5f, 0.38f);
   return m;
