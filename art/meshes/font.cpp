@@ -1,5 +1,6 @@
 #include "font.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -29,7 +30,7 @@ Band Slant(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
 }
 
 // An elliptical arc stroke of the given thickness, degrees from +x toward +y.
-Band Curve(glm::vec2 centre, glm::vec2 radii, float from, float to, int steps = 10) {
+Band Curve(glm::vec2 centre, glm::vec2 radii, float from, float to, int steps = 6) {
   return {Arc(centre, radii, from, to, steps),
           Arc(centre, radii - glm::vec2(kStroke), from, to, steps)};
 }
@@ -39,8 +40,8 @@ Band Ring(float x0, float y0, float x1, float y1) {
   const glm::vec2 c((x0 + x1) / 2, (y0 + y1) / 2), r((x1 - x0) / 2, (y1 - y0) / 2);
   Band b;
   // A squarish superellipse reads as a block letter better than a plain ellipse.
-  for (int i = 0; i < 32; ++i) {
-    const float a = glm::radians(360.0f * float(i) / 32);
+  for (int i = 0; i < 16; ++i) {
+    const float a = glm::radians(360.0f * float(i) / 16);
     const float cx = std::cos(a), sy = std::sin(a);
     const glm::vec2 d(std::copysign(std::pow(std::abs(cx), 0.6f), cx),
                       std::copysign(std::pow(std::abs(sy), 0.6f), sy));
@@ -58,8 +59,8 @@ Band Bowl(float x_stem, float x_right, float y0, float y1) {
   Band b;
   b.outer.push_back({x_stem, y1});
   b.inner.push_back({x_stem, y1 - kStroke});
-  const std::vector<glm::vec2> o = Arc(c, {r, r}, 90, -90, 10);
-  const std::vector<glm::vec2> i = Arc(c, {r - kStroke, r - kStroke}, 90, -90, 10);
+  const std::vector<glm::vec2> o = Arc(c, {r, r}, 90, -90, 6);
+  const std::vector<glm::vec2> i = Arc(c, {r - kStroke, r - kStroke}, 90, -90, 6);
   b.outer.insert(b.outer.end(), o.begin(), o.end());
   b.inner.insert(b.inner.end(), i.begin(), i.end());
   b.outer.push_back({x_stem, y0});
@@ -79,8 +80,8 @@ Glyph GlyphOf(char ch) {
       Band b;
       b.outer = {{s, 7}};
       b.inner = {{s, 7 - s}};
-      const auto o = Arc({2.0f, 3.5f}, {3.0f, 3.5f}, 90, -90, 14);
-      const auto i = Arc({2.0f, 3.5f}, {3.0f - s, 3.5f - s}, 90, -90, 14);
+      const auto o = Arc({2.0f, 3.5f}, {3.0f, 3.5f}, 90, -90, 8);
+      const auto i = Arc({2.0f, 3.5f}, {3.0f - s, 3.5f - s}, 90, -90, 8);
       b.outer.insert(b.outer.end(), o.begin(), o.end());
       b.inner.insert(b.inner.end(), i.begin(), i.end());
       b.outer.push_back({s, 0});
@@ -93,7 +94,7 @@ Glyph GlyphOf(char ch) {
               {Rect(0, 0, s, 7), Rect(s, 7 - s, 4.6f, 7), Rect(s, 2.8f, 4.0f, 4.2f),
                Rect(s, 0, 4.6f, s)}};
     case 'G':
-      return {5.2f, {Curve({2.6f, 3.5f}, {2.6f, 3.5f}, 40, 360, 24), Rect(2.7f, 2.8f, 5.2f, 4.1f)}};
+      return {5.2f, {Curve({2.6f, 3.5f}, {2.6f, 3.5f}, 40, 360, 14), Rect(2.7f, 2.8f, 5.2f, 4.1f)}};
     case 'I':
       return {3.6f, {Rect(0, 7 - s, 3.6f, 7), Rect(1.05f, s, 2.55f, 7 - s), Rect(0, 0, 3.6f, s)}};
     case 'L':
@@ -124,7 +125,7 @@ Glyph GlyphOf(char ch) {
     case 'U':
       return {5.2f,
               {Rect(0, 2.6f, s, 7), Rect(3.7f, 2.6f, 5.2f, 7),
-               Curve({2.6f, 2.6f}, {2.6f, 2.6f}, 180, 360, 14)}};
+               Curve({2.6f, 2.6f}, {2.6f, 2.6f}, 180, 360, 8)}};
     case 'V':
       return {5.4f,
               {Slant({0, 7}, {1.6f, 7}, {3.5f, 0}, {1.9f, 0}),
@@ -154,6 +155,31 @@ Glyph GlyphOf(char ch) {
   }
 }
 
+// Newell's normal of a polygon: its direction follows the winding, its length twice the area.
+glm::vec3 Normal(const Polygon& p) {
+  glm::vec3 n(0);
+  for (std::size_t i = 0; i < p.corners.size(); ++i) {
+    const glm::vec3 a = p.corners[i].pos, b = p.corners[(i + 1) % p.corners.size()].pos;
+    n += glm::vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+  }
+  return n;
+}
+
+// Letters hang in front of the camera and never turn round, so the flat backs of the strokes
+// added from polygon first on (the faces opposite the band's first face, its front) are removed.
+void DropBacks(Mesh& m, std::size_t first) {
+  const glm::vec3 front = Normal(m.polygons.at(first));
+  if (glm::length(front) == 0) return;
+  const auto from = m.polygons.begin() + std::ptrdiff_t(first);
+  m.polygons.erase(std::remove_if(from, m.polygons.end(),
+                                  [dir = glm::normalize(front)](const Polygon& p) {
+                                    const glm::vec3 n = Normal(p);
+                                    return glm::length(n) > 0 &&
+                                           glm::dot(glm::normalize(n), dir) < -0.999f;
+                                  }),
+                   m.polygons.end());
+}
+
 }  // namespace
 
 float TextWidth(const std::string& text, float spacing) {
@@ -172,8 +198,11 @@ float AddText(Mesh& m, const Brush& b, const std::string& text, const Lettering&
       const glm::vec3 middle(x + g.width / 2, kLetterHeight / 2, 0);
       const glm::mat4 sway = style.sway ? style.sway(letter) : glm::mat4(1);
       const Brush lb = b.At(Move(middle) * sway * Move(-middle + glm::vec3(x, 0, 0))).Smooth(35);
-      for (const Band& band : g.bands)
+      for (const Band& band : g.bands) {
+        const std::size_t first = m.polygons.size();
         AddBand(m, lb, band.outer, band.inner, style.depth, band.closed, front, side);
+        DropBacks(m, first);
+      }
       ++letter;
     }
     x += g.width + style.spacing;
