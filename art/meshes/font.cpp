@@ -155,27 +155,15 @@ Glyph GlyphOf(char ch) {
   }
 }
 
-// Newell's normal of a polygon: its direction follows the winding, its length twice the area.
-glm::vec3 Normal(const Polygon& p) {
-  glm::vec3 n(0);
-  for (std::size_t i = 0; i < p.corners.size(); ++i) {
-    const glm::vec3 a = p.corners[i].pos, b = p.corners[(i + 1) % p.corners.size()].pos;
-    n += glm::vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
-  }
-  return n;
-}
-
 // Letters hang in front of the camera and never turn round, so the flat backs of the strokes
 // added from polygon first on (the faces opposite the band's first face, its front) are removed.
 void DropBacks(Mesh& m, std::size_t first) {
-  const glm::vec3 front = Normal(m.polygons.at(first));
+  const glm::vec3 front = FaceNormal(m.polygons.at(first).corners);
   if (glm::length(front) == 0) return;
   const auto from = m.polygons.begin() + std::ptrdiff_t(first);
   m.polygons.erase(std::remove_if(from, m.polygons.end(),
-                                  [dir = glm::normalize(front)](const Polygon& p) {
-                                    const glm::vec3 n = Normal(p);
-                                    return glm::length(n) > 0 &&
-                                           glm::dot(glm::normalize(n), dir) < -0.999f;
+                                  [front](const Polygon& p) {
+                                    return glm::dot(FaceNormal(p.corners), front) < -0.999f;
                                   }),
                    m.polygons.end());
 }

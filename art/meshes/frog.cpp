@@ -17,13 +17,6 @@ struct Pose {
   glm::vec3 elbow, hand;
 };
 
-// Turns local +y toward dir (a unit vector).
-glm::mat4 Facing(glm::vec3 dir) {
-  const glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), dir);
-  if (glm::length(axis) < 1e-6f) return dir.y > 0 ? glm::mat4(1) : Turn(180, {1, 0, 0});
-  return Turn(glm::degrees(std::atan2(glm::length(axis), dir.y)), axis);
-}
-
 Pose PoseOf(int pose) {
   switch (pose) {
     case 2:  // crouch, ready to spring

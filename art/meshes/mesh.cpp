@@ -60,17 +60,6 @@ void Transform(Mesh& mesh, const glm::mat4& m) {
 
 namespace {
 
-// Front-facing normal of a polygon wound clockwise from its front (left-handed axes): the sum of
-// its fan triangles' cross products, so slightly bent polygons still get a fair normal.
-glm::vec3 FaceNormal(const Polygon& p) {
-  glm::vec3 sum(0);
-  const glm::vec3 a = p.corners[0].pos;
-  for (std::size_t i = 1; i + 1 < p.corners.size(); ++i)
-    sum += glm::cross(p.corners[i].pos - a, p.corners[i + 1].pos - a);
-  const float len = glm::length(sum);
-  return len > 0 ? sum / len : glm::vec3(0);
-}
-
 // The angle a polygon has at one of its corners: the corner's share of a blended normal.
 float CornerAngle(const Polygon& p, std::size_t i) {
   const std::size_t n = p.corners.size();
@@ -110,10 +99,18 @@ VertexKey KeyOf(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
 
 }  // namespace
 
+glm::vec3 FaceNormal(const std::vector<Corner>& corners) {
+  glm::vec3 sum(0);
+  for (std::size_t i = 1; i + 1 < corners.size(); ++i)
+    sum += glm::cross(corners[i].pos - corners[0].pos, corners[i + 1].pos - corners[0].pos);
+  const float len = glm::length(sum);
+  return len > 0 ? sum / len : glm::vec3(0);
+}
+
 IndexedMesh Compile(const Mesh& mesh) {
   std::vector<glm::vec3> face_normals;
   face_normals.reserve(mesh.polygons.size());
-  for (const Polygon& p : mesh.polygons) face_normals.push_back(FaceNormal(p));
+  for (const Polygon& p : mesh.polygons) face_normals.push_back(FaceNormal(p.corners));
 
   // Which corners of which polygons share a point, per smoothing group.
   struct Use {

@@ -66,6 +66,11 @@ struct IndexedMesh {
   bool textured = false;
 };
 
+// The unit normal of the front of a polygon wound clockwise from its front (left-handed axes), or
+// zero for one without area: the sum of its fan triangles' cross products, so slightly bent
+// polygons still get a fair normal.
+glm::vec3 FaceNormal(const std::vector<Corner>& corners);
+
 // Throws std::invalid_argument for a polygon naming a material or group the mesh lacks.
 IndexedMesh Compile(const Mesh& mesh);
 

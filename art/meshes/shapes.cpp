@@ -15,17 +15,10 @@ glm::vec3 Centroid(const std::vector<Corner>& corners) {
   return c / float(corners.size());
 }
 
-glm::vec3 LocalNormal(const std::vector<Corner>& c) {
-  glm::vec3 sum(0);
-  for (std::size_t i = 1; i + 1 < c.size(); ++i)
-    sum += glm::cross(c[i].pos - c[0].pos, c[i + 1].pos - c[0].pos);
-  return sum;
-}
-
 // Puts one polygon given in the brush's local axes into the mesh: winds it so that its front
 // faces outward, picks its material, moves it into place.
 void Emit(Mesh& out, const Brush& b, int group, std::vector<Corner> corners, glm::vec3 outward) {
-  if (glm::dot(LocalNormal(corners), outward) < 0) std::reverse(corners.begin() + 1, corners.end());
+  if (glm::dot(FaceNormal(corners), outward) < 0) std::reverse(corners.begin() + 1, corners.end());
   Polygon p;
   p.group = group;
   p.material = b.material;
@@ -73,6 +66,12 @@ glm::mat4 Size(glm::vec3 by) {
 }
 glm::mat4 Turn(float degrees, glm::vec3 axis) {
   return glm::rotate(glm::mat4(1), glm::radians(degrees), glm::normalize(axis));
+}
+
+glm::mat4 Facing(glm::vec3 dir) {
+  const glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), dir);
+  if (glm::length(axis) < 1e-6f) return dir.y > 0 ? glm::mat4(1) : Turn(180, {1, 0, 0});
+  return glm::rotate(glm::mat4(1), std::atan2(glm::length(axis), dir.y), glm::normalize(axis));
 }
 
 void AddPolygon(Mesh& out, const Brush& b, std::vector<Corner> corners, glm::vec3 outward) {
@@ -207,15 +206,7 @@ void AddEye(Mesh& out, const Brush& b, glm::vec3 centre, float radius, glm::vec3
     profile.push_back({i == rest ? 0.0f : std::sin(from_front), std::cos(from_front)});
   }
   profile.push_back({0, 1});
-  const glm::vec3 up(0, 1, 0);
-  const glm::vec3 axis = glm::cross(up, look);
-  glm::mat4 aim(1);
-  if (glm::length(axis) > 1e-6f)
-    aim = glm::rotate(glm::mat4(1), std::atan2(glm::length(axis), glm::dot(up, look)),
-                      glm::normalize(axis));
-  else if (glm::dot(up, look) < 0)
-    aim = Turn(180, {1, 0, 0});
-  Brush eye = b.With(white).At(Move(centre) * aim * Size(glm::vec3(radius)));
+  Brush eye = b.With(white).At(Move(centre) * Facing(look) * Size(glm::vec3(radius)));
   if (eye.crease == 0) eye.crease = 80;
   eye.paint = [=](glm::vec3 at, glm::vec3) {
     return at.y > pupil_cos * glm::length(at) ? pupil : white;

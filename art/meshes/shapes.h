@@ -25,6 +25,8 @@ struct Brush {
 glm::mat4 Move(glm::vec3 by);
 glm::mat4 Size(glm::vec3 by);
 glm::mat4 Turn(float degrees, glm::vec3 axis);
+// Turns local +y toward dir (a unit vector).
+glm::mat4 Facing(glm::vec3 dir);
 
 // One flat polygon; corners in either order: the front is the side outward points to.
 void AddPolygon(Mesh& out, const Brush& b, std::vector<Corner> corners, glm::vec3 outward);
