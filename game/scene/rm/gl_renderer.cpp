@@ -47,11 +47,10 @@ glm::mat4 ViewProjection(const ViewSetup& view) {
   return glm::mat4(projection * camera);
 }
 
-// True when the mesh's bounding sphere lies wholly outside the view: it is not drawn.
-bool OutsideView(const ViewSetup& view, const DrawItem& item, const Sphere& bounds) {
-  const glm::dvec3 world = item.world.origin + item.world.axes * ToGlm(bounds.center);
-  const glm::dvec3 seen = glm::transpose(view.camera.axes) * (world - view.camera.origin);
-  const double r = bounds.radius;
+// True when a mesh's bounding sphere (centre in world axes, radius r) lies wholly outside the
+// view: it is not drawn.
+bool OutsideView(const ViewSetup& view, const glm::dvec3& centre, double r) {
+  const glm::dvec3 seen = glm::transpose(view.camera.axes) * (centre - view.camera.origin);
   if (seen.z + r < view.front || seen.z - r > view.back) return true;
   // Side planes through the eye: |x| <= half_width * z, |y| <= field * z, as unit normals.
   const double half_height = view.field;
@@ -65,6 +64,18 @@ bool OutsideView(const ViewSetup& view, const DrawItem& item, const Sphere& boun
 
 void SetColor(GLint location, const Color& color) {
   glUniform3f(location, color.r, color.g, color.b);
+}
+
+// A face's corners and the direction of its front (faces are wound clockwise seen from their
+// front), its length twice the face's area.
+struct FaceCorners {
+  glm::vec3 a, b, c;
+  glm::vec3 Front() const { return glm::cross(b - a, c - a); }
+};
+
+FaceCorners CornersOf(const MeshData& data, const MeshFace& face) {
+  auto corner = [&](int k) { return glm::vec3(ToGlm(data.vertices[face.v[k]].position)); };
+  return {corner(0), corner(1), corner(2)};
 }
 
 }  // namespace
@@ -266,11 +277,7 @@ void GlRenderer::FillFaceted(Geometry& geometry, const MeshBuilder& mesh) {
   std::vector<std::size_t> next(data.groups.size());
   for (std::size_t g = 0; g < data.groups.size(); ++g) next[g] = geometry.ranges[g].first;
   for (const MeshFace& face : data.faces) {
-    const Vector& a = data.vertices[face.v[0]].position;
-    const Vector& b = data.vertices[face.v[1]].position;
-    const Vector& c = data.vertices[face.v[2]].position;
-    glm::vec3 n = glm::cross(glm::vec3(b.x - a.x, b.y - a.y, b.z - a.z),
-                             glm::vec3(c.x - a.x, c.y - a.y, c.z - a.z));
+    glm::vec3 n = CornersOf(data, face).Front();
     if (glm::length(n) > 0) n = glm::normalize(n);
     for (std::uint32_t index : face.v) {
       if (ColourOf(data, index, face.group).a < 1.0f) geometry.ranges[face.group].blended = true;
@@ -284,16 +291,13 @@ void GlRenderer::FillFaceted(Geometry& geometry, const MeshBuilder& mesh) {
 bool GlRenderer::FacesInward(const MeshBuilder& mesh) {
   const MeshData& data = mesh.Data();
   const Sphere& bounds = mesh.GetBoundingSphere();
-  const glm::vec3 centre(bounds.center.x, bounds.center.y, bounds.center.z);
+  const glm::vec3 centre(ToGlm(bounds.center));
   bool any = false;
   for (const MeshFace& face : data.faces) {
-    const Vector& a = data.vertices[face.v[0]].position;
-    const Vector& b = data.vertices[face.v[1]].position;
-    const Vector& c = data.vertices[face.v[2]].position;
-    const glm::vec3 pa(a.x, a.y, a.z), pb(b.x, b.y, b.z), pc(c.x, c.y, c.z);
-    const glm::vec3 front = glm::cross(pb - pa, pc - pa);
+    const FaceCorners corners = CornersOf(data, face);
+    const glm::vec3 front = corners.Front();
     if (glm::length(front) == 0) continue;
-    if (glm::dot(front, (pa + pb + pc) / 3.0f - centre) >= 0) return false;
+    if (glm::dot(front, (corners.a + corners.b + corners.c) / 3.0f - centre) >= 0) return false;
     any = true;
   }
   return any;
@@ -319,7 +323,6 @@ void GlRenderer::SetFrameUniforms(const GlProgram& program, const glm::mat4& vie
                                   const glm::vec3& eye, const SceneLights& lights, bool lighting) {
   const auto& u = program.Locations();
   glUseProgram(program.Id());
-  current_program_ = program.Id();
   glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
   glUniform3fv(u.eye, 1, glm::value_ptr(eye));
   glUniform3fv(u.ambient, 1, glm::value_ptr(lights.ambient));
@@ -331,13 +334,14 @@ void GlRenderer::SetFrameUniforms(const GlProgram& program, const glm::mat4& vie
   glUniform1i(u.lighting, lighting);
 }
 
+std::size_t GlRenderer::ProgramIndex(bool textured) const {
+  return (textured ? 1 : 0) + (dither_ ? 2 : 0);
+}
+
 const GlProgram& GlRenderer::UseProgram(bool textured, const DrawItem& item) {
-  const std::size_t index = (textured ? 1 : 0) + (dither_ ? 2 : 0);
+  const std::size_t index = ProgramIndex(textured);
   const GlProgram& program = programs_[index];
-  if (current_program_ != program.Id()) {
-    glUseProgram(program.Id());
-    current_program_ = program.Id();
-  }
+  glUseProgram(program.Id());  // GL does nothing when the program is in use already
   if (placed_[index] != &item) {
     const auto& u = program.Locations();
     glm::dmat4 model(item.world.axes);
@@ -396,8 +400,8 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
   const glm::vec3 eye(view.camera.origin);
   const bool lighting = (settings.quality & kLightOn) != 0;
   for (const bool textured : {false, true}) {
-    SetFrameUniforms(programs_[(textured ? 1 : 0) + (dither_ ? 2 : 0)], view_projection, eye,
-                     walk_.Lights(), lighting);
+    SetFrameUniforms(programs_[ProgramIndex(textured)], view_projection, eye, walk_.Lights(),
+                     lighting);
   }
   const bool faceted = (settings.quality & 3) == kShadeFlat;
   const int fill = settings.quality & (kFillSolid | kFillWireframe);
@@ -422,10 +426,9 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
   for (const DrawItem& item : walk_.Items()) {
     const MeshBuilder& mesh = **item.mesh;
     const Sphere& bounds = mesh.GetBoundingSphere();
-    if (mesh.GetFaceCount() == 0 || OutsideView(view, item, bounds)) continue;
+    if (mesh.GetFaceCount() == 0 || OutsideView(view, item.centre, bounds.radius)) continue;
     const Geometry& geometry = Buffers(*item.mesh, faceted);
-    const glm::dvec3 centre = item.world.origin + item.world.axes * ToGlm(bounds.center);
-    const bool inside = glm::distance(centre, view.camera.origin) < bounds.radius;
+    const bool inside = glm::distance(item.centre, view.camera.origin) < bounds.radius;
     opaque_.push_back({&item, &geometry, inside && geometry.faces_inward});
   }
   std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {

@@ -84,6 +84,9 @@ class GlRenderer : public Renderer {
   // Sets what a frame's draws share (camera, lights, lighting switch) on one program.
   void SetFrameUniforms(const GlProgram& program, const glm::mat4& view_projection,
                         const glm::vec3& eye, const SceneLights& lights, bool lighting);
+  // Where the program for a draw with or without a texture stands in programs_, for this frame's
+  // dither choice.
+  std::size_t ProgramIndex(bool textured) const;
   // The program for a draw with or without a texture, in use, with the item's placement set.
   const GlProgram& UseProgram(bool textured, const DrawItem& item);
   void DrawGroup(const DrawItem& item, const Geometry& geometry, std::size_t group,
@@ -95,7 +98,6 @@ class GlRenderer : public Renderer {
   std::array<GlProgram, 4> programs_;
   bool dither_ = false;                      // this frame's choice
   std::array<const DrawItem*, 4> placed_{};  // the item each program is placed for
-  GLuint current_program_ = 0;
   GLuint nearest_sampler_ = 0;
   GLuint linear_sampler_ = 0;
   SceneWalk walk_;

@@ -28,7 +28,7 @@ void SceneWalk::Visit(const Frame& frame, const Placement& world) {
     const Sphere& bounds = mesh->GetBoundingSphere();
     const glm::dvec3 centre = world.origin + world.axes * ToGlm(bounds.center);
     const double depth = glm::dot(centre - camera_.origin, camera_forward_);
-    items_.push_back({world, &mesh, depth, depth + bounds.radius});
+    items_.push_back({world, &mesh, centre, depth, depth + bounds.radius});
   }
   for (const auto& child : frame.GetChildren()) {
     Visit(*child, Compose(world, child->LocalPosition(), child->LocalAxes()));

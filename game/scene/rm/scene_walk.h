@@ -16,8 +16,9 @@ inline constexpr int kMaxDirectionalLights = 8;
 struct DrawItem {
   Placement world;
   const std::shared_ptr<MeshBuilder>* mesh = nullptr;  // the frame's own pointer to the visual
-  double depth = 0;      // distance of the mesh's bounding sphere's centre in front of the camera
-  double far_depth = 0;  // the same for the sphere's far side
+  glm::dvec3 centre{0.0};  // the mesh's bounding sphere's centre in world axes
+  double depth = 0;        // distance of the mesh's bounding sphere's centre in front of the camera
+  double far_depth = 0;    // the same for the sphere's far side
 };
 
 struct SceneLights {
