@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "game/play/river.h"
@@ -26,6 +27,14 @@ MeshPtr LoadMesh(rm::Direct3DRM& d3drm, const std::string& file, float sx, float
 
 MeshPtr LoadMesh(rm::Direct3DRM& d3drm, const std::string& file, float scale) {
   return LoadMesh(d3drm, file, scale, scale, scale);
+}
+
+// The numbered series stem1.x, stem2.x, ... into meshes, each scaled alike.
+void LoadSeries(rm::Direct3DRM& d3drm, std::span<MeshPtr> meshes, const std::string& stem,
+                float scale) {
+  for (std::size_t i = 0; i < meshes.size(); ++i) {
+    meshes[i] = LoadMesh(d3drm, stem + std::to_string(i + 1) + ".x", scale);
+  }
 }
 
 // A whole number from 1 to 9 from the game's random source.
@@ -88,9 +97,7 @@ void BuildFrog(Game& game) {
   World& world = game.world;
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
   world.FrogFrame = d3drm.CreateFrame(world.SceneRoot);
-  for (int i = 0; i < 5; ++i) {
-    world.FrogMeshes[i] = LoadMesh(d3drm, "frog" + std::to_string(i + 1) + ".x", 0.03f);
-  }
+  LoadSeries(d3drm, world.FrogMeshes, "frog", 0.03f);
   world.SquashMesh = LoadMesh(d3drm, "frog1.x", 0.03f);
   world.FrogFrame->AddVisual(world.FrogMeshes[0]);
   world.FrogFrame->SetPosition(nullptr, 0, 0.1f, 0);
@@ -101,9 +108,7 @@ void BuildFish(Game& game) {
   World& world = game.world;
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
   world.FishFrame = d3drm.CreateFrame(world.SceneRoot);
-  for (int i = 0; i < 4; ++i) {
-    world.FishMeshes[i] = LoadMesh(d3drm, "fish" + std::to_string(i + 1) + ".x", 0.08f);
-  }
+  LoadSeries(d3drm, world.FishMeshes, "fish", 0.08f);
   world.FishFrame->AddVisual(world.FishMeshes[0]);
   world.FishFrame->SetPosition(nullptr, 0, -1, -45);
   game.state.FishPos = world.FishFrame->GetPosition(nullptr);
@@ -146,9 +151,7 @@ void BuildBees(Game& game) {
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
   world.BeeFrame = d3drm.CreateFrame(world.SceneRoot);
   world.AppleBee = d3drm.CreateFrame(world.AppleFrame);
-  for (int i = 0; i < 2; ++i) {
-    world.BeeMeshes[i] = LoadMesh(d3drm, "bee" + std::to_string(i + 1) + ".x", 0.02f);
-  }
+  LoadSeries(d3drm, world.BeeMeshes, "bee", 0.02f);
   world.AppleBee->AddVisual(world.BeeMeshes[1]);
   world.AppleBee->SetPosition(world.AppleBee, 0, 2, 0);
   world.BeeFrame->AddVisual(world.BeeMeshes[1]);
@@ -159,9 +162,7 @@ void BuildFly(Game& game) {
   World& world = game.world;
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
   world.FlyFrame = d3drm.CreateFrame(world.SceneRoot);
-  for (int i = 0; i < 2; ++i) {
-    world.FlyMeshes[i] = LoadMesh(d3drm, "fly" + std::to_string(i + 1) + ".x", 0.016f);
-  }
+  LoadSeries(d3drm, world.FlyMeshes, "fly", 0.016f);
   world.FlyFrame->AddVisual(world.FlyMeshes[1]);
   world.FlyFrame->SetPosition(nullptr, 0, 0.3f, 0);
 }
