@@ -6,8 +6,8 @@
 // of play drew. A last row runs the same frames on a device that draws nothing: the cost of the
 // game's own work. A size given measures only that size.
 //
-//   pondix_bench_frame_cost [frames per mode] [WIDTHxHEIGHT]  (needs a display; see
-//   run_frame_cost.sh)
+//   pondix_bench_frame_cost [frames per mode] [WIDTHxHEIGHT]
+//   (needs a display; see run_frame_cost.sh)
 #include <unistd.h>
 
 #include <algorithm>
