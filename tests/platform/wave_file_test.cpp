@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "test_waves.h"
 
@@ -19,7 +20,12 @@ TEST(ReadWaveFile, KeepsPlainFormatsAndConvertsOthersTo16Bits) {
   testing::TempFolder folder;
   const std::vector<double> samples{0.0, 0.5, -0.5, 0.25};
   for (const Case& c : {Case{1, 8, 8}, Case{1, 16, 16}, Case{2, 16, 16}, Case{1, 32, 16}}) {
-    const auto file = folder.Path() / ("w" + std::to_string(c.channels) + std::to_string(c.bits));
+    // Appended piece by piece: GCC 12 at -O2 mistakes "literal" + std::string for an
+    // overlapping copy (a false -Wrestrict).
+    std::string name = "w";
+    name += std::to_string(c.channels);
+    name += std::to_string(c.bits);
+    const auto file = folder.Path() / name;
     testing::WriteWave(file, c.channels, c.bits, 22050, samples);
     const WaveData wave = ReadWaveFile(file.string());
     EXPECT_EQ(wave.channels, c.channels);
