@@ -1,4 +1,5 @@
-// Writes every mesh, picture and sound both programs load into one program directory.
+// Writes every mesh, picture and sound both programs load into one program directory, and when
+// asked the desktop icons into a folder of their own.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -6,8 +7,8 @@
 #include "art.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: pondix_art OUTPUT_DIR\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: pondix_art OUTPUT_DIR [ICON_DIR]\n";
     return 2;
   }
   try {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     art::WritePictures(dir);
     art::WriteSkinPictures(dir);
     art::WriteSounds(dir);
+    if (argc == 3) art::WriteDesktopIcons(argv[2]);
   } catch (const std::exception& e) {
     std::cerr << "pondix_art: " << e.what() << "\n";
     return 1;

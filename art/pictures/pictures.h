@@ -14,6 +14,6 @@ Image Clouds();                      // tiling clouds on a blue sky
 Image Credits(FontBook& fonts);
 Image LoadingScreen(FontBook& fonts);
 Image LoadBar();               // the full progress bar, uncovered from the left
-ImageRgba FrogIcon(int size);  // the window icon at 32 or 16 pixels
+ImageRgba FrogIcon(int size);  // the icon, drawn for a square of `size` pixels
 
 }  // namespace art
