@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch folder and checks what a desktop and Debian read there: the
+# menu entries, the AppStream metadata, the icons the entries name and the manual pages.
+#   check_desktop_files.sh BUILD_DIR
+set -euo pipefail
+build=${1:?usage: check_desktop_files.sh BUILD_DIR}
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+status=0
+fail() {
+  echo "FAIL: $*" >&2
+  status=1
+}
+
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+share=$stage/usr/share
+
+# The validators' hints count too: the entries stay free of every remark.
+entries=("$share"/applications/*.desktop)
+((${#entries[@]} == 2)) || fail "expected two menu entries, found: ${entries[*]##*/}"
+for entry in "${entries[@]}"; do
+  remarks=$(desktop-file-validate "$entry" 2>&1) || fail "${entry##*/} does not validate"
+  [[ -z $remarks ]] || fail "desktop-file-validate: $remarks"
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  for size in 16 32 48 64 128 256; do
+    png=$share/icons/hicolor/${size}x${size}/apps/$icon.png
+    [[ -f $png ]] || fail "${entry##*/} names icon $icon, missing at ${size}x${size}"
+  done
+done
+
+metainfo=$share/metainfo/org.example.pondix.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "metainfo does not validate"
+appstreamcli validate-tree --no-net "$stage" >/dev/null || fail "the install tree does not validate"
+grep -q '<launchable type="desktop-id">org.example.pondix.desktop</launchable>' "$metainfo" &&
+  [[ -f $share/applications/org.example.pondix.desktop ]] ||
+  fail "the metainfo's launchable is not an installed menu entry"
+
+# Manual pages: gzipped, and groff has nothing to say about them.
+for page in pondix pondix-config; do
+  gz=$share/man/man6/$page.6.gz
+  [[ -f $gz ]] || {
+    fail "$page.6.gz missing"
+    continue
+  }
+  remarks=$(cd "$share/man" && LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$gz" 2>&1 >/dev/null) ||
+    fail "man cannot format $page.6"
+  [[ -z $remarks ]] || fail "man --warnings on $page.6: $remarks"
+done
+[[ -f $share/doc/pondix/copyright ]] || fail "copyright file missing"
+
+exit $status
