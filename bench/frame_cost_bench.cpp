@@ -116,8 +116,8 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
         std::chrono::duration<double, std::milli>(bench::RealClock::now() - start).count();
     timer.StartMeasuring();
   });
-  platform::Platform services{timer,   player,   sound,  dialogs,       window,
-                              devices, launcher, random, PONDIX_BIN_DIR};
+  platform::Platform services{timer,   player,   sound,  dialogs,        window,
+                              devices, launcher, random, PONDIX_BIN_DIR, work / "pondix.cfg"};
   pondix::Game game(services);
   timer.Attach(game.state);
   player.Attach(game.state);

@@ -7,11 +7,12 @@
 
 namespace config {
 
-// What the settings window needs from outside: the dialogs, the program's directory (which holds
-// pondix.cfg and the pictures) and the desktop's height in pixels.
+// What the settings window needs from outside: the dialogs, the folder holding its pictures, the
+// settings file it edits and the desktop's height in pixels.
 struct ConfigEnvironment {
   platform::Dialogs& dialogs;
-  std::filesystem::path program_dir;
+  std::filesystem::path data_dir;
+  std::filesystem::path settings_file;
   std::function<int()> desktop_height;
 };
 

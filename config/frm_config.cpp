@@ -139,7 +139,7 @@ bool frmConfig::Load() {
 }
 
 void frmConfig::LoadPictures() {
-  const std::filesystem::path& dir = environment_.program_dir;
+  const std::filesystem::path& dir = environment_.data_dir;
   if (const auto skin = config::ReadPicture(dir / "skin.bmp")) TakeSkin(*skin);
 
   if (const auto monitor = config::ReadPicture(dir / "monitor.bmp")) {
@@ -174,7 +174,7 @@ bool frmConfig::LoadConfig() {
     lstDisplay->add(std::string(entry.entry).c_str());
   }
   try {
-    lines_ = settings::ReadConfigLines(environment_.program_dir / "pondix.cfg");
+    lines_ = settings::ReadConfigLines(environment_.settings_file);
   } catch (const std::exception&) {
     ConfigFileFailed();
     return false;
@@ -198,7 +198,7 @@ void frmConfig::Save() {
   lines_.FilteringLine = Flag(chkFiltering);
   lines_.FlatLine = Flag(chkFlat);
   try {
-    settings::WriteConfigLines(lines_, environment_.program_dir / "pondix.cfg");
+    settings::WriteConfigLines(lines_, environment_.settings_file);
   } catch (const std::exception&) {
     ConfigFileFailed();
   }

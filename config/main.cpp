@@ -1,4 +1,5 @@
-// The settings program: edits pondix.cfg in its own directory.
+// The settings program: edits the pondix.cfg the game reads (beside the programs, or the user's own
+// when installed).
 #include <FL/Fl.H>
 
 #include <filesystem>
@@ -7,14 +8,9 @@
 #include "config/frm_config.h"
 #include "config/x_window_id.h"
 #include "platform/dialogs/fltk_dialogs.h"
+#include "settings/places.h"
 
 namespace {
-
-std::filesystem::path ProgramDirectory() {
-  std::error_code error;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::current_path() : self.parent_path();
-}
 
 int DesktopHeight() {
   int x = 0, y = 0, w = 0, h = 0;
@@ -25,12 +21,13 @@ int DesktopHeight() {
 }  // namespace
 
 int main() {
-  const std::filesystem::path program_dir = ProgramDirectory();
+  const settings::Places places = settings::PlacesOfThisProgram();
   std::error_code ignored;
-  std::filesystem::current_path(program_dir, ignored);
+  std::filesystem::current_path(places.data_directory, ignored);
 
   platform::FltkDialogs dialogs;
-  frmConfig form(config::ConfigEnvironment{dialogs, program_dir, DesktopHeight});
+  frmConfig form(config::ConfigEnvironment{dialogs, places.data_directory, places.settings_file,
+                                           DesktopHeight});
   if (!form.Load()) return 1;
   form.ShowCentred();
   dialogs.SetReturnWindow(config::XWindowId(form));

@@ -202,8 +202,11 @@ struct Platform {
   DeviceFactory& devices;
   Launcher& launcher;
   Random& random;
-  // The folder holding the program and its art and sound files.
-  std::filesystem::path program_directory;
+  // The folder holding the art and sound files: the programs' own folder, or the installed data
+  // folder.
+  std::filesystem::path data_directory;
+  // The settings file, pondix.cfg.
+  std::filesystem::path settings_file;
 };
 
 }  // namespace platform

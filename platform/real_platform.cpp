@@ -2,15 +2,12 @@
 
 namespace platform {
 
-RealPlatform::RealPlatform(const std::filesystem::path& program_directory)
-    : window_(program_directory),
+RealPlatform::RealPlatform(const std::filesystem::path& data_directory,
+                           const std::filesystem::path& settings_file)
+    : window_(data_directory),
       dialogs_(window_.NativeId()),
       devices_(window_),
-      services_{clock_,   keyboard_, sound_,  dialogs_,         window_,
-                devices_, launcher_, random_, program_directory} {}
-
-std::filesystem::path ProgramDirectory() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
-}
+      services_{clock_,   keyboard_, sound_,  dialogs_,       window_,
+                devices_, launcher_, random_, data_directory, settings_file} {}
 
 }  // namespace platform

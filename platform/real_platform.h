@@ -20,8 +20,10 @@ namespace platform {
 // GL devices on the window, the desktop's opener and the time-seeded generator.
 class RealPlatform {
  public:
-  // Throws when the window cannot be created.
-  explicit RealPlatform(const std::filesystem::path& program_directory);
+  // The art lies in `data_directory`, the settings in `settings_file`. Throws when the window
+  // cannot be created.
+  RealPlatform(const std::filesystem::path& data_directory,
+               const std::filesystem::path& settings_file);
 
   Platform& Services() { return services_; }
   SdlWindow& GameWindow() { return window_; }
@@ -37,8 +39,5 @@ class RealPlatform {
   TimeRandom random_;
   Platform services_;
 };
-
-// The folder holding the running program (from /proc/self/exe).
-std::filesystem::path ProgramDirectory();
 
 }  // namespace platform

@@ -15,7 +15,7 @@ inline constexpr std::string_view kDefaultFile =
 inline constexpr std::string_view kNoConfigMessage =
     "No config file was found; creating a new one with the default settings";
 
-// Reads the game's settings from `file` (the game passes "pondix.cfg" in the current directory).
+// Reads the game's settings from `file` (the pondix.cfg its layout gives).
 // Flags turn on only on the exact text "TRUE". When the file is missing, short, unreadable or has
 // a number out of range, the file is replaced by the defaults, `s` gets the default values (music
 // on for this run; flags already read stay on) and the dialogs show kNoConfigMessage titled

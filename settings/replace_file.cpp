@@ -23,88 +23,160 @@ namespace {
   throw WriteError(message);
 }
 
-// The temporary file beside the target; closed and removed unless it was renamed into place.
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// The file `file` finally names once every symbolic link on its last part is followed (a link
+// may point to a file not yet made). Links inside the folders are left to the system.
+std::filesystem::path ThroughLinks(const std::filesystem::path& file) {
+  constexpr int kMaxLinks = 40;
+  std::filesystem::path target = file;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::error_code error;
+    const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+    if (error) Fail(file, "cannot follow the link", error.value());
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  Fail(file, "cannot follow the link", ELOOP);
+}
+
+// A file descriptor closed on destruction.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  void Reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+
+  // Closes now, reporting the failure a deferred close would hide.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd);
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& file) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail(file, "write failed", errno);
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void FlushAndClose(Descriptor& fd, const std::filesystem::path& file) {
+  if (fsync(fd.Get()) != 0) Fail(file, "flush to disk failed", errno);
+  if (fd.Close() != 0) Fail(file, "close failed", errno);
+}
+
+// The temporary file beside the target; removed unless it was renamed into place.
 class TempFile {
  public:
-  explicit TempFile(const std::filesystem::path& target) : target_(target) {
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  // Makes the file in `folder`; afterwards Valid() tells whether it could, and Error() why not.
+  TempFile(const std::filesystem::path& folder, const std::filesystem::path& target) {
     std::string stem = ".";
     stem += target.filename().string();
     stem += ".tmp";
     stem += std::to_string(getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
       path_ = folder / (stem + "." + std::to_string(attempt));
-      fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ >= 0) return;
-      if (errno != EEXIST) break;
+      fd_.Reset(open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (fd_.Valid()) {
+        created_ = true;
+        return;
+      }
+      error_ = errno;
+      if (error_ != EEXIST) return;
     }
-    Fail(target_, "cannot create a temporary file in its folder", errno);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
-
   ~TempFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!renamed_) unlink(path_.c_str());
+    if (created_ && !renamed_) unlink(path_.c_str());
   }
 
-  void Write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = write(fd_, bytes.data(), bytes.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        Fail(target_, "write failed", errno);
-      }
-      bytes.remove_prefix(static_cast<size_t>(written));
-    }
-  }
-
-  void KeepPermissionsOf(const std::filesystem::path& old_file) {
-    struct stat old {};
-    if (stat(old_file.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-      if (fchmod(fd_, old.st_mode & 07777) != 0) Fail(target_, "cannot set permissions", errno);
-    }
-  }
-
-  void FlushAndClose() {
-    if (fsync(fd_) != 0) Fail(target_, "flush to disk failed", errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) Fail(target_, "close failed", errno);
-  }
-
-  void RenameOverTarget() {
-    if (rename(path_.c_str(), target_.c_str()) != 0) Fail(target_, "cannot replace it", errno);
-    renamed_ = true;
-  }
+  bool Valid() const { return fd_.Valid(); }
+  int Error() const { return error_; }
+  Descriptor& Fd() { return fd_; }
+  const std::filesystem::path& Path() const { return path_; }
+  void Renamed() { renamed_ = true; }
 
  private:
-  std::filesystem::path target_;
   std::filesystem::path path_;
-  int fd_ = -1;
+  Descriptor fd_;
+  int error_ = 0;
+  bool created_ = false;
   bool renamed_ = false;
 };
 
 // Makes the rename itself durable; the file is already in place, so a failure here changes nothing.
-void SyncFolderOf(const std::filesystem::path& file) {
-  const std::filesystem::path folder =
-      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+void SyncFolder(const std::filesystem::path& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
 }
 
+// The normal way: a temporary file beside the target, renamed over it.
+void ReplaceByRename(TempFile& temp, const std::filesystem::path& target, const struct stat* old,
+                     std::string_view bytes, const std::filesystem::path& file) {
+  WriteAll(temp.Fd().Get(), bytes, file);
+  if (old != nullptr && fchmod(temp.Fd().Get(), old->st_mode & 07777) != 0) {
+    Fail(file, "cannot set permissions", errno);
+  }
+  FlushAndClose(temp.Fd(), file);
+  if (rename(temp.Path().c_str(), target.c_str()) != 0) Fail(file, "cannot replace it", errno);
+  temp.Renamed();
+  SyncFolder(FolderOf(target));
+}
+
+// The way left when the folder takes no new file: the file itself is cut and written again.
+void RewriteInPlace(Descriptor& fd, std::string_view bytes, const std::filesystem::path& file) {
+  if (ftruncate(fd.Get(), 0) != 0) Fail(file, "cannot empty it", errno);
+  WriteAll(fd.Get(), bytes, file);
+  FlushAndClose(fd, file);
+}
+
 }  // namespace
 
 void ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
-  TempFile temp(file);
-  temp.Write(bytes);
-  temp.KeepPermissionsOf(file);
-  temp.FlushAndClose();
-  temp.RenameOverTarget();
-  SyncFolderOf(file);
+  const std::filesystem::path target = ThroughLinks(file);
+
+  // A file the user may not write stays as it is, although its folder would allow a rename.
+  struct stat old {};
+  const bool existing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  Descriptor existing_fd;
+  if (existing) {
+    existing_fd.Reset(open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!existing_fd.Valid()) Fail(file, "cannot open it for writing", errno);
+  }
+
+  TempFile temp(FolderOf(target), target);
+  if (temp.Valid()) return ReplaceByRename(temp, target, existing ? &old : nullptr, bytes, file);
+  const int error = temp.Error();
+  if (existing && (error == EACCES || error == EPERM))
+    return RewriteInPlace(existing_fd, bytes, file);
+  Fail(file, "cannot create a temporary file in its folder", error);
 }
 
 }  // namespace settings

@@ -1,6 +1,7 @@
 #include "game/play/cheat_codes.h"
 
 #include "game/play/traffic.h"
+#include "platform/file_address.h"
 
 namespace pondix {
 
@@ -25,7 +26,8 @@ void CheatPrompt(Game& game) {
       game.sounds.MenuMusic->Stop();
     }
   } else if (code == "linkout") {
-    game.platform.launcher.OpenWebPage(kProjectWebPage);
+    game.platform.launcher.OpenWebPage(
+        platform::FileAddress(game.platform.data_directory / kAboutPage));
   } else if (code == "zipcart") {
     RaiseSpeeds(game);
   }

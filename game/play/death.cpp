@@ -156,7 +156,7 @@ void Squash(Game& game) {
       RenderFrame(game);
     }
   }
-  std::filesystem::current_path(game.platform.program_directory);
+  std::filesystem::current_path(game.platform.data_directory);
   world.SquashMesh->LoadFromFile("frog.x");
   world.SquashMesh->ScaleMesh(0.03f, 0.03f, 0.03f);
   world.FrogFrame->DeleteVisual(world.SquashMesh);

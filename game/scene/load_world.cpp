@@ -302,7 +302,7 @@ void PlaceFirstView(World& world) {
 }  // namespace
 
 void LoadWorld(Game& game) {
-  std::filesystem::current_path(game.platform.program_directory);
+  std::filesystem::current_path(game.platform.data_directory);
 
   BuildGround(game);
   BuildLogs(game);

@@ -11,7 +11,7 @@
 namespace pondix {
 
 void frmGame_Load(Game& game) {
-  settings::LoadSettings(game.settings, game.platform.dialogs, "pondix.cfg");
+  settings::LoadSettings(game.settings, game.platform.dialogs, game.platform.settings_file);
   InitGame(game);
 
   // The loops never return; a switch unwinds the running loop completely and enters the other

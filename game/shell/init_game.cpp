@@ -71,8 +71,9 @@ void InitGame(Game& game) {
   platform::Window& window = platform.window;
   const settings::Settings& s = game.settings;
 
-  // Art and sound files are opened by bare names from here on.
-  std::filesystem::current_path(platform.program_directory);
+  // Art and sound files are opened by bare names from the data folder from here on. The game
+  // writes nothing but its settings file, which it names by its full path.
+  std::filesystem::current_path(platform.data_directory);
   platform.random.Randomize();
   game.shell.D3DRM = std::make_shared<rm::Direct3DRM>();
 

@@ -4,11 +4,13 @@
 
 #include "game/shell/run_program.h"
 #include "platform/real_platform.h"
+#include "settings/places.h"
 
 int main() {
   std::unique_ptr<platform::RealPlatform> real;
   try {
-    real = std::make_unique<platform::RealPlatform>(platform::ProgramDirectory());
+    const settings::Places places = settings::PlacesOfThisProgram();
+    real = std::make_unique<platform::RealPlatform>(places.data_directory, places.settings_file);
   } catch (const std::exception& e) {
     std::cerr << "pondix: cannot open the game window: " << e.what() << "\n";
     return 1;

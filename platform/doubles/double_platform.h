@@ -15,14 +15,18 @@
 namespace platform {
 
 // Every service as a double, for whole-game tests without a display or sound card.
-// `program_directory` is where the game finds its art and sound files (the build's bin folder).
+// `data_directory` is where the game finds its art and sound files (the build's bin folder);
+// `settings_file` is its pondix.cfg (beside the art unless given).
 class DoublePlatform {
  public:
-  explicit DoublePlatform(const std::filesystem::path& program_directory)
+  explicit DoublePlatform(const std::filesystem::path& data_directory)
+      : DoublePlatform(data_directory, data_directory / "pondix.cfg") {}
+  DoublePlatform(const std::filesystem::path& data_directory,
+                 const std::filesystem::path& settings_file)
       : sound([this] { return clock.Now(); }),
         devices(window),
-        services_{clock,   keyboard, sound,  dialogs,          window,
-                  devices, launcher, random, program_directory} {}
+        services_{clock,   keyboard, sound,  dialogs,        window,
+                  devices, launcher, random, data_directory, settings_file} {}
   DoublePlatform(const DoublePlatform&) = delete;
   DoublePlatform& operator=(const DoublePlatform&) = delete;
 

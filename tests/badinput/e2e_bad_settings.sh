@@ -118,7 +118,7 @@ start_program "$app" pondix
 if dialog=$(wait_window FLTK Pondix 30 "$pid"); then close_dialog "$dialog"; else fail "no message shown"; fi
 wait_exit "$pid" 30
 expect_orderly_end "$app" 1
-expect_stderr "$app" "cannot write settings file 'pondix.cfg'"
+expect_stderr "$app" "cannot write settings file '.*/pondix.cfg'"
 [[ -d $app/pondix.cfg ]] || fail "the folder was replaced"
 expect_no_leftovers "$app"
 config_refuses "folder named pondix.cfg" "$app"

@@ -69,8 +69,8 @@ class ConfigWindowTest : public ::testing::Test {
 
   // Opens the window on the current file; false when it refused to load.
   bool Open() {
-    form_ = std::make_unique<frmConfig>(
-        config::ConfigEnvironment{dialogs_, dir_, [this] { return desktop_height_; }});
+    form_ = std::make_unique<frmConfig>(config::ConfigEnvironment{
+        dialogs_, dir_, dir_ / "pondix.cfg", [this] { return desktop_height_; }});
     return form_->Load();
   }
   void Choose(int entry) {

@@ -184,7 +184,7 @@ TEST_F(InPlayTest, CheatCodesAreLoweredAndMustMatchExactly) {
     EXPECT_NEAR(game_.state.VehicleSpeeds[0] - speed, c.speedGain, 1e-9) << c.answer;
   }
   ASSERT_EQ(doubles_.launcher.Opened().size(), 1u);
-  EXPECT_EQ(doubles_.launcher.Opened()[0], kProjectWebPage);
+  EXPECT_EQ(doubles_.launcher.Opened()[0], "file://" + folder_.string() + "/about.html");
 }
 
 TEST_F(InPlayTest, AFailingLauncherEndsOnlyThatCommand) {

@@ -60,9 +60,10 @@ PlayTest::PlayTest()
     : folder_(MakeFolder()),
       previous_directory_(std::filesystem::current_path()),
       doubles_(folder_),
-      services_{doubles_.clock,    keyboard_,       doubles_.sound,
-                doubles_.dialogs,  doubles_.window, doubles_.devices,
-                doubles_.launcher, doubles_.random, folder_},
+      services_{doubles_.clock,        keyboard_,       doubles_.sound,
+                doubles_.dialogs,      doubles_.window, doubles_.devices,
+                doubles_.launcher,     doubles_.random, folder_,
+                folder_ / "pondix.cfg"},
       game_(services_) {
   FillProgramFolder(folder_);
   std::filesystem::current_path(folder_);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real game started in an empty folder with default settings: it shows the loading screen,
+# The real game, a copy of the program folder started from an empty folder elsewhere, with default
+# settings beside it: it writes nothing where it was started, shows the loading screen,
 # then renders frames, in a window captioned "Pondix" with a 640x480 client area and no window
 # buttons; a close request from the window manager (WM_DELETE_WINDOW) ends it with exit code 0.
 set -euo pipefail
@@ -44,10 +45,14 @@ differing_pixels() {
 }
 
 cd "$work"
-printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' > pondix.cfg
+app=$work/app
+cp -al "$bin" "$app" 2>/dev/null || cp -r "$bin" "$app"
+rm -f "$app/pondix.cfg"
+printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' > "$app/pondix.cfg"
+mkdir elsewhere
 convert "$bin/loading.bmp" loading.png
 
-"$bin/pondix" > game.log 2>&1 &
+(cd elsewhere && exec "$app/pondix") > game.log 2>&1 &
 pid=$!
 
 window=""
@@ -102,4 +107,5 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [[ $status -eq 0 ]] || fail "exit code $status after the close request"
+[[ -z $(ls -A elsewhere) ]] || fail "the game wrote into the folder it was started from: $(ls -A elsewhere)"
 echo "e2e_start: loading screen, frames, 640x480 \"Pondix\", close request -> exit 0"

@@ -33,7 +33,7 @@ void ShellTest::SetUp() {
   work_ = MakeTempFolder();
   std::filesystem::current_path(work_);
   WriteSettings(SettingsFile(false, 640, 480, true, true, false, 0));
-  doubles_ = std::make_unique<platform::DoublePlatform>(PONDIX_BIN_DIR);
+  doubles_ = std::make_unique<platform::DoublePlatform>(PONDIX_BIN_DIR, work_ / "pondix.cfg");
   // A game that never ends would hang the suite: end it with a failure instead.
   doubles_->clock.LimitReads(kClockReadLimit);
 }
@@ -56,7 +56,7 @@ void ShellTest::UseProgramFolderWithout(const std::string& file) {
     if (name == file || !entry.is_regular_file()) continue;
     std::filesystem::copy_file(entry.path(), program_copy_ / name);
   }
-  doubles_ = std::make_unique<platform::DoublePlatform>(program_copy_);
+  doubles_ = std::make_unique<platform::DoublePlatform>(program_copy_, work_ / "pondix.cfg");
   doubles_->clock.LimitReads(kClockReadLimit);
 }
 

@@ -1,0 +1,91 @@
+#include "settings/places.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using settings::Layout;
+using settings::UserFolders;
+
+class PlacesTest : public settings_test::TempFolder {
+ protected:
+  void PutArt(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "frog.x") << "xof 0302txt 0032\n";
+  }
+};
+
+TEST_F(PlacesTest, LayoutFollowsWhereTheArtLies) {
+  const UserFolders user{"/home/u/.cfg", "/home/u"};
+  const fs::path installed_file = "/home/u/.cfg/pondix/pondix.cfg";
+  const struct {
+    const char* name;
+    bool art_beside;
+    bool art_installed;
+    Layout layout;
+  } cases[] = {
+      {"art beside the programs", true, false, Layout::Portable},
+      {"art in the data folder", false, true, Layout::Installed},
+      {"art in both places", true, true, Layout::Portable},
+      {"no art anywhere", false, false, Layout::Portable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path prefix = folder_ / c.name;
+    const fs::path programs = prefix / "games";
+    fs::create_directories(programs);
+    if (c.art_beside) PutArt(programs);
+    if (c.art_installed) PutArt(prefix / "share" / "games" / "pondix");
+
+    const settings::Places places = settings::FindPlaces(programs, user, "/nowhere");
+
+    EXPECT_EQ(places.layout, c.layout);
+    if (c.layout == Layout::Portable) {
+      EXPECT_EQ(places.data_directory, programs);
+      EXPECT_EQ(places.settings_file, programs / "pondix.cfg");
+    } else {
+      EXPECT_EQ(places.data_directory, prefix / "share" / "games" / "pondix");
+      EXPECT_EQ(places.settings_file, installed_file);
+    }
+  }
+}
+
+// A folder named like the marker does not make a folder portable.
+TEST_F(PlacesTest, OnlyAFileMarksTheArt) {
+  const fs::path programs = folder_ / "games";
+  fs::create_directories(programs / "frog.x");
+  const fs::path data = folder_ / "share" / "games" / "pondix";
+  PutArt(data);
+  const auto places = settings::FindPlaces(programs, {std::nullopt, "/home/u"}, "/nowhere");
+  EXPECT_EQ(places.layout, Layout::Installed);
+  EXPECT_EQ(places.data_directory, data);
+  EXPECT_EQ(places.settings_file, fs::path("/home/u/.config/pondix/pondix.cfg"));
+}
+
+TEST(InstalledSettingsFile, ConfigHomeThenHomeThenTheAccount) {
+  const struct {
+    std::optional<std::string> xdg;
+    std::optional<std::string> home;
+    const char* file;
+  } cases[] = {
+      {"/x/conf", "/home/u", "/x/conf/pondix/pondix.cfg"},
+      {std::nullopt, "/home/u", "/home/u/.config/pondix/pondix.cfg"},
+      {"", "/home/u", "/home/u/.config/pondix/pondix.cfg"},
+      {"relative/conf", "/home/u", "/home/u/.config/pondix/pondix.cfg"},
+      {std::nullopt, std::nullopt, "/account/.config/pondix/pondix.cfg"},
+      {std::nullopt, "", "/account/.config/pondix/pondix.cfg"},
+      {std::nullopt, "home/u", "/account/.config/pondix/pondix.cfg"},
+      {"/x/conf", std::nullopt, "/x/conf/pondix/pondix.cfg"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(settings::InstalledSettingsFile({c.xdg, c.home}, "/account"), fs::path(c.file))
+        << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
+  }
+}
+
+}  // namespace
