@@ -6,6 +6,7 @@
 
 #include "config/frm_config.h"
 #include "config/x_window_id.h"
+#include "platform/dialogs/end_signals.h"
 #include "platform/dialogs/fltk_dialogs.h"
 
 namespace {
@@ -25,6 +26,10 @@ int DesktopHeight() {
 }  // namespace
 
 int main() {
+  // SIGINT and SIGTERM close the windows as their close buttons do; nothing is saved.
+  platform::EndSignals end_signals;
+  platform::CloseFltkWindowsOnEndSignal(end_signals);
+
   const std::filesystem::path program_dir = ProgramDirectory();
   std::error_code ignored;
   std::filesystem::current_path(program_dir, ignored);
