@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/dialogs/end_signals.h"
 #include "platform/dialogs/fltk_dialogs.h"
 #include "platform/gl_device_factory.h"
 #include "platform/openal_sound.h"
@@ -20,8 +21,9 @@ namespace platform {
 // GL devices on the window, the desktop's opener and the time-seeded generator.
 class RealPlatform {
  public:
-  // Throws when the window cannot be created.
-  explicit RealPlatform(const std::filesystem::path& program_directory);
+  // Throws when the window cannot be created. SIGINT and SIGTERM close the window and any open
+  // dialog from then on, as a close request from the system does.
+  RealPlatform(const std::filesystem::path& program_directory, EndSignals& end_signals);
 
   Platform& Services() { return services_; }
   SdlWindow& GameWindow() { return window_; }

@@ -6,9 +6,12 @@
 #include "platform/real_platform.h"
 
 int main() {
+  std::unique_ptr<platform::EndSignals> end_signals;
   std::unique_ptr<platform::RealPlatform> real;
   try {
-    real = std::make_unique<platform::RealPlatform>(platform::ProgramDirectory());
+    // Before anything starts a thread (see EndSignals).
+    end_signals = std::make_unique<platform::EndSignals>();
+    real = std::make_unique<platform::RealPlatform>(platform::ProgramDirectory(), *end_signals);
   } catch (const std::exception& e) {
     std::cerr << "pondix: cannot open the game window: " << e.what() << "\n";
     return 1;
