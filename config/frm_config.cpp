@@ -69,7 +69,7 @@ frmConfig::frmConfig(const ConfigEnvironment& environment)
   resizable(nullptr);
 
   // FLTK draws later children over earlier ones, and moves the keyboard focus in child order:
-  // the controls go in from back to front.
+  // the controls go in from back to front, which is also their tab order.
   picMainSkin = new config::PictureBox(0, 0, kSkinWidth, kSkinHeight, kSkinBody);
   picMainSkin->DragsWindow(&drag_);
   picMainSkin->resizable(nullptr);
@@ -79,9 +79,9 @@ frmConfig::frmConfig(const ConfigEnvironment& environment)
   imgIcon = new config::StretchedImage(13, 5, 16, 16);
   picMainSkin->end();
 
-  cmdSave = new Fl_Button(162, 147, 47, 24, "Save");
+  cmdSave = new config::PushButton(162, 147, 47, 24, "Save");
   StyleButton(cmdSave);
-  cmdQuit = new Fl_Button(213, 147, 47, 24, "Quit");
+  cmdQuit = new config::PushButton(213, 147, 47, 24, "Quit");
   StyleButton(cmdQuit);
 
   const int fx = 156, fy = 27;  // Frame2's corner; its controls are placed from it
@@ -132,6 +132,11 @@ frmConfig::frmConfig(const ConfigEnvironment& environment)
 }
 
 frmConfig::~frmConfig() = default;
+
+int frmConfig::handle(int event) {
+  if (config::IsEnterShortcut(event)) return 0;
+  return Fl_Double_Window::handle(event);
+}
 
 bool frmConfig::Load() {
   LoadPictures();
@@ -226,6 +231,6 @@ void frmConfig::ShowCentred() {
   int sx = 0, sy = 0, sw = 0, sh = 0;
   Fl::screen_xywh(sx, sy, sw, sh, 0);
   position(sx + (sw - w()) / 2, sy + (sh - h()) / 2);
-  show();
-  config::SetWindowShape(*this, outline_);
+  config::ShowShaped(*this, outline_);
+  picMainSkin->take_focus();
 }

@@ -27,7 +27,8 @@ class frmConfig : public Fl_Double_Window {
   // cannot be read it says so and returns false: the program must end without showing the window.
   bool Load();
 
-  // Shows the window centred on the screen, cut to its outline.
+  // Shows the window centred on the screen, cut to its outline from the start, with the keyboard
+  // focus on the skin: nothing visible has it until the user moves it with Tab.
   void ShowCentred();
 
   // The outline taken from the skin at load (row rectangles; empty: a plain rectangle).
@@ -35,6 +36,8 @@ class frmConfig : public Fl_Double_Window {
 
   // Whether the window closed because the settings file could not be read or written.
   bool Failed() const { return failed_; }
+
+  int handle(int event) override;
 
   // Controls, front to back.
   Fl_Choice* lstDisplay;
@@ -47,8 +50,8 @@ class frmConfig : public Fl_Double_Window {
   Fl_Check_Button* chkFiltering;
   Fl_Check_Button* chkFS;
   config::HorizontalLine* Line3;
-  Fl_Button* cmdQuit;
-  Fl_Button* cmdSave;
+  config::PushButton* cmdQuit;
+  config::PushButton* cmdSave;
   config::PictureBox* picMainSkin;
   config::StretchedImage* imgIcon;
   config::TitleLabel* lblTitle;

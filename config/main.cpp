@@ -7,6 +7,7 @@
 
 #include "config/frm_config.h"
 #include "config/x_window_id.h"
+#include "platform/dialogs/end_signals.h"
 #include "platform/dialogs/fltk_dialogs.h"
 #include "settings/places.h"
 
@@ -21,6 +22,10 @@ int DesktopHeight() {
 }  // namespace
 
 int main() {
+  // SIGINT and SIGTERM close the windows as their close buttons do; nothing is saved.
+  platform::EndSignals end_signals;
+  platform::CloseFltkWindowsOnEndSignal(end_signals);
+
   const settings::Places places = settings::PlacesOfThisProgram();
   std::error_code ignored;
   std::filesystem::current_path(places.data_directory, ignored);

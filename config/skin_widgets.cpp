@@ -30,7 +30,36 @@ bool IsPress(int event) {
   return event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE;
 }
 
+bool NoModifiers() {
+  return !Fl::event_state(FL_CTRL | FL_ALT | FL_META);
+}
+
+bool IsTab() {
+  return Fl::event_key() == FL_Tab && NoModifiers();
+}
+
+bool Backward() {
+  return Fl::event_state(FL_SHIFT) != 0;
+}
+
+// Gives the focus to the first (or, backward, the last) child that takes it.
+bool FocusChild(Fl_Group& group, bool backward) {
+  const int count = group.children();
+  for (int i = 0; i < count; ++i) {
+    if (group.child(backward ? count - 1 - i : i)->take_focus()) return true;
+  }
+  return false;
+}
+
+bool IsEnter() {
+  return (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter) && NoModifiers();
+}
+
 }  // namespace
+
+bool IsEnterShortcut(int event) {
+  return event == FL_SHORTCUT && IsEnter();
+}
 
 PictureBox::PictureBox(int x, int y, int w, int h, Fl_Color background) : Fl_Group(x, y, w, h) {
   box(FL_FLAT_BOX);
@@ -38,6 +67,30 @@ PictureBox::PictureBox(int x, int y, int w, int h, Fl_Color background) : Fl_Gro
 }
 
 int PictureBox::handle(int event) {
+  if (IsEnterShortcut(event)) return 0;
+  switch (event) {
+    case FL_FOCUS:
+      // Reached backward, the controls inside come first; otherwise the box itself.
+      if (IsTab() && Backward() && FocusChild(*this, true)) return 1;
+      return 1;
+    case FL_UNFOCUS:
+      return 1;
+    case FL_KEYBOARD:
+      if (!IsTab()) break;
+      if (Fl::focus() == this) {
+        // Forward into the controls inside; backward, or with none, the window moves on.
+        return !Backward() && FocusChild(*this, false) ? 1 : 0;
+      }
+      if (Fl_Group::handle(event)) return 1;
+      // Backward past the first control inside: the box itself is the stop before it.
+      if (Backward()) {
+        Fl::focus(this);
+        return 1;
+      }
+      return 0;
+    default:
+      break;
+  }
   if (const int used = Fl_Group::handle(event)) return used;
   if (drag_) return DragEvent(*drag_, *this, event);
   return IsPress(event) ? 1 : 0;
@@ -86,6 +139,7 @@ CaptionFrame::CaptionFrame(int x, int y, int w, int h, const char* caption)
 }
 
 int CaptionFrame::handle(int event) {
+  if (IsEnterShortcut(event)) return 0;
   if (const int used = Fl_Group::handle(event)) return used;
   return IsPress(event) ? 1 : 0;
 }
@@ -118,7 +172,18 @@ void HorizontalLine::draw() {
   fl_xyline(x(), y(), x() + w() - 1);
 }
 
-CrossButton::CrossButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h) {}
+PushButton::PushButton(int x, int y, int w, int h, const char* label)
+    : Fl_Button(x, y, w, h, label) {}
+
+int PushButton::handle(int event) {
+  if (event == FL_KEYBOARD && Fl::focus() == this && IsEnter()) {
+    do_callback();
+    return 1;
+  }
+  return Fl_Button::handle(event);
+}
+
+CrossButton::CrossButton(int x, int y, int w, int h) : PushButton(x, y, w, h) {}
 
 void CrossButton::draw() {
   draw_box(value() ? down_box() : box(), value() ? fl_darker(color()) : color());

@@ -13,8 +13,14 @@
 // with that control; presses on the skin or the title drag the window.
 namespace config {
 
+// Whether `event` is Enter offered as a shortcut. FLTK's groups move the keyboard focus on it;
+// in this window Enter only presses a focused button, so the groups refuse it.
+bool IsEnterShortcut(int event);
+
 // A picture box: a background colour with a picture at its top-left corner, and controls inside.
-// With a WindowDrag, a press on its bare area drags the window.
+// With a WindowDrag, a press on its bare area drags the window. It is a stop of the keyboard
+// focus that shows nothing and does nothing with keys: Tab moves on to the controls inside it,
+// then past it; Shift+Tab comes back through them to the box itself.
 class PictureBox : public Fl_Group {
  public:
   PictureBox(int x, int y, int w, int h, Fl_Color background);
@@ -81,8 +87,16 @@ class HorizontalLine : public Fl_Widget {
   void draw() override;
 };
 
+// A push button that Enter presses as well as Space while it has the keyboard focus.
+class PushButton : public Fl_Button {
+ public:
+  PushButton(int x, int y, int w, int h, const char* label = nullptr);
+
+  int handle(int event) override;
+};
+
 // A small button showing a cross.
-class CrossButton : public Fl_Button {
+class CrossButton : public PushButton {
  public:
   CrossButton(int x, int y, int w, int h);
 

@@ -23,4 +23,14 @@ void SetWindowShape(Fl_Window& window, const std::vector<RegionRect>& outline) {
   XFlush(fl_display);
 }
 
+void ShowShaped(Fl_Window& window, const std::vector<RegionRect>& outline) {
+  // Opened before the hold: opening talks to the input method, another client.
+  fl_open_display();
+  XGrabServer(fl_display);
+  window.show();
+  SetWindowShape(window, outline);
+  XUngrabServer(fl_display);
+  XFlush(fl_display);
+}
+
 }  // namespace config

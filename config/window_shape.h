@@ -13,4 +13,8 @@ namespace config {
 // window rectangular.
 void SetWindowShape(Fl_Window& window, const std::vector<RegionRect>& outline);
 
+// Shows `window` cut to `outline`. The X server is held from the window's map to its outline, so
+// no other client (the screen's compositor, the window manager) ever sees it rectangular.
+void ShowShaped(Fl_Window& window, const std::vector<RegionRect>& outline);
+
 }  // namespace config

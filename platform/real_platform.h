@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/dialogs/end_signals.h"
 #include "platform/dialogs/fltk_dialogs.h"
 #include "platform/gl_device_factory.h"
 #include "platform/openal_sound.h"
@@ -21,9 +22,10 @@ namespace platform {
 class RealPlatform {
  public:
   // The art lies in `data_directory`, the settings in `settings_file`. Throws when the window
-  // cannot be created.
+  // cannot be created. SIGINT and SIGTERM close the window and any open dialog from then on, as a
+  // close request from the system does.
   RealPlatform(const std::filesystem::path& data_directory,
-               const std::filesystem::path& settings_file);
+               const std::filesystem::path& settings_file, EndSignals& end_signals);
 
   Platform& Services() { return services_; }
   SdlWindow& GameWindow() { return window_; }

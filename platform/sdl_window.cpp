@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/end_signals.h"
 #include "platform/x11_window_hints.h"
 
 namespace platform {
@@ -35,6 +36,8 @@ SurfacePtr LoadIcon(const std::filesystem::path& file) {
 SdlWindow::SdlWindow(const std::filesystem::path& program_directory) {
   // A full-screen game window must not minimise itself when a dialog takes the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SIGINT and SIGTERM are the program's own (EndSignals), read also while a dialog is open.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("window: cannot start the video system: ") +
                              SDL_GetError());
@@ -197,6 +200,7 @@ bool SdlWindow::DoEvents() {
       }
     }
   }
+  if (end_signals_ != nullptr && end_signals_->Requested()) close_requested = true;
   if (shown_ && !loading_done_ && loading_dirty_ && !unloaded_) DrawLoadingScreen();
   return close_requested;
 }

@@ -13,6 +13,8 @@ struct SDL_Window;
 
 namespace platform {
 
+class EndSignals;
+
 // The game window on SDL2 with an OpenGL 3.3 core context. Created hidden, borderless and 640 x
 // 480 with an invisible pointer and the program's icon; shows the loading screen until the first
 // frame is presented.
@@ -45,6 +47,9 @@ class SdlWindow : public Window {
   // OpenGL 3.3 is not available.
   void MakeGlCurrent();
 
+  // From now on DoEvents reports a close request once SIGINT or SIGTERM has arrived.
+  void WatchEndSignals(EndSignals& signals) { end_signals_ = &signals; }
+
   // Size of the client area in pixels as the game sees it (the configured size).
   int ClientWidth() const { return client_width_; }
   int ClientHeight() const { return client_height_; }
@@ -55,6 +60,7 @@ class SdlWindow : public Window {
   void StartOffscreenIfScaled();
 
   SDL_Window* window_ = nullptr;
+  EndSignals* end_signals_ = nullptr;
   void* gl_context_ = nullptr;
   std::string gl_failure_;
   std::unique_ptr<GlScreen> screen_;

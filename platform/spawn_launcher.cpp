@@ -1,5 +1,6 @@
 #include "platform/spawn_launcher.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,6 +11,32 @@
 extern char** environ;
 
 namespace platform {
+namespace {
+
+// Spawn attributes that give the started program the ordinary use of SIGINT and SIGTERM, which
+// this process keeps blocked to read them itself.
+class ChildSignals {
+ public:
+  ChildSignals() {
+    posix_spawnattr_init(&attributes_);
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    sigdelset(&mask, SIGINT);
+    sigdelset(&mask, SIGTERM);
+    posix_spawnattr_setsigmask(&attributes_, &mask);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK);
+  }
+  ~ChildSignals() { posix_spawnattr_destroy(&attributes_); }
+  ChildSignals(const ChildSignals&) = delete;
+  ChildSignals& operator=(const ChildSignals&) = delete;
+
+  const posix_spawnattr_t* Get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
+}  // namespace
 
 SpawnLauncher::~SpawnLauncher() {
   ReapFinished();
@@ -27,7 +54,8 @@ pid_t SpawnLauncher::Start(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   pid_t child = 0;
-  const int error = posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+  const ChildSignals signals;
+  const int error = posix_spawnp(&child, argv[0], nullptr, signals.Get(), argv.data(), environ);
   if (error != 0) {
     throw std::system_error(error, std::generic_category(),
                             "launcher: cannot start \"" + arguments[0] + "\"");

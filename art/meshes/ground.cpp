@@ -106,12 +106,24 @@ void Tree(Mesh& m, const TreePaint& p, glm::vec3 at, float size, int kind) {
       {0, 0, 0}, glm::vec3(size * 0.28f), 4, 2);
 }
 
+// The overhead view looks down from 80 units over the playfield's middle line wherever the frog
+// is (z from -70 to 21.6), with half a unit of sight to each side per unit of depth, two thirds
+// across: it sees the ground out to x = +-54 and 40 units before and behind the frog. A tree
+// standing there, up to 12 tall and 6 wide, would rise toward the camera and be cut by the
+// picture's edge into a shard; trees keep clear of that corridor.
+bool InOverheadView(float x, float z) {
+  return std::abs(x) < 60 && z > -116 && z < 68;
+}
+
 void Trees(Mesh& m, const TreePaint& p) {
   Scatter rnd(5);
   for (int i = 0; i < 40; ++i) {
     const bool behind = i % 2 == 0;
-    const float x = rnd.Between(-170, 170);
-    const float z = behind ? rnd.Between(46, 170) : rnd.Between(-215, -82);
+    float x = 0, z = 0;
+    do {
+      x = rnd.Between(-170, 170);
+      z = behind ? rnd.Between(46, 170) : rnd.Between(-215, -82);
+    } while (InOverheadView(x, z));
     Tree(m, p, {x, 0, z}, rnd.Between(6, 11), int(rnd.Next() * 4));
   }
 }

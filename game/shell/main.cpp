@@ -7,10 +7,14 @@
 #include "settings/places.h"
 
 int main() {
+  std::unique_ptr<platform::EndSignals> end_signals;
   std::unique_ptr<platform::RealPlatform> real;
   try {
+    // Before anything starts a thread (see EndSignals).
+    end_signals = std::make_unique<platform::EndSignals>();
     const settings::Places places = settings::PlacesOfThisProgram();
-    real = std::make_unique<platform::RealPlatform>(places.data_directory, places.settings_file);
+    real = std::make_unique<platform::RealPlatform>(places.data_directory, places.settings_file,
+                                                    *end_signals);
   } catch (const std::exception& e) {
     std::cerr << "pondix: cannot open the game window: " << e.what() << "\n";
     return 1;

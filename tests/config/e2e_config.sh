@@ -70,9 +70,39 @@ origin() {
   echo "$X $Y"
 }
 
+# Waits up to 10 s for window $1 to stand at ($2, $3).
+wait_origin() {
+  for _ in $(seq 100); do
+    [[ $(origin "$1") == "$2 $3" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 10 s for window $1 to have its outline.
+wait_outline() {
+  for _ in $(seq 100); do
+    [[ $("$probe" inside "$1" 0 0 2>/dev/null) == 0 ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 10 s for pondix.cfg to hold these lines, then checks it.
+wait_file() {
+  local want
+  want=$(lines "$@" | od -c)
+  for _ in $(seq 100); do
+    [[ $(od -c <"$cfg") == "$want" ]] && return 0
+    sleep 0.1
+  done
+  expect_file "$@"
+}
+
+# The program handles the pointer's events in the order they come: no pause is needed between
+# them, and each check waits for the effect it looks for.
 click() {
   xdotool mousemove "$1" "$2" click 1
-  sleep 0.3
 }
 
 # Presses at a window point, moves by (dx, dy) and releases.
@@ -80,13 +110,9 @@ drag() {
   local win=$1 x=$2 y=$3 dx=$4 dy=$5 ox oy
   read -r ox oy < <(origin "$win")
   xdotool mousemove $((ox + x)) $((oy + y)) mousedown 1
-  sleep 0.2
   xdotool mousemove $((ox + x + dx / 2)) $((oy + y + dy / 2))
-  sleep 0.1
   xdotool mousemove $((ox + x + dx)) $((oy + y + dy))
-  sleep 0.2
   xdotool mouseup 1
-  sleep 0.3
 }
 
 eval "$(xwininfo -root | awk '/Width:/ {print "screen_w=" $2} /Height:/ {print "screen_h=" $2}')"
@@ -95,7 +121,7 @@ echo "-- opens centred with the skin's outline"
 put FALSE 640 480 FALSE TRUE FALSE 18
 start
 win=$(find_window Config) || fail "no Config window"
-sleep 0.5
+wait_outline "$win" || fail "the window never took its outline"
 read -r x y < <(origin "$win")
 size=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [[ $size == 280x180 ]] || fail "window is $size"
@@ -109,27 +135,27 @@ read -r runs left top right bottom < <("$probe" shape "$win")
 [[ $("$probe" inside "$win" 140 100) == 1 ]] || fail "the panel is not part of the window"
 # The pointer over the cut-away margin is over whatever lies below, not over the window.
 xdotool mousemove $((x + 1)) $((y + 1))
-sleep 0.2
 eval "$(xdotool getmouselocation --shell)"
 [[ $WINDOW != "$win" ]] || fail "the margin still belongs to the window"
 
 echo "-- Save by a click writes the file; the window stays"
 click $((x + 47)) $((y + 157))  # Play Music
 click $((x + 185)) $((y + 159)) # Save
-expect_file FALSE 640 480 TRUE TRUE FALSE 18
+wait_file FALSE 640 480 TRUE TRUE FALSE 18
 kill -0 "$pid" 2>/dev/null || fail "the program ended on Save"
 
 echo "-- the title and the bare skin drag the window; the icon and the monitor do not"
 drag "$win" 80 12 50 40
-read -r nx ny < <(origin "$win")
-[[ $nx == $((x + 50)) && $ny == $((y + 40)) ]] || fail "title drag moved $x,$y to $nx,$ny"
+nx=$((x + 50)) ny=$((y + 40))
+wait_origin "$win" $nx $ny || fail "title drag moved $x,$y to $(origin "$win")"
+# Presses on the icon and the monitor must not move the window: the skin drag after them, handled
+# after them, ends exactly where it would from the title drag's place.
 drag "$win" 20 12 60 60 # imgIcon
 drag "$win" 60 80 60 60 # picPreview
-read -r mx my < <(origin "$win")
-[[ $mx == "$nx" && $my == "$ny" ]] || fail "the icon or the monitor moved the window"
 drag "$win" 8 150 -30 -20 # bare skin left of Play Music
-read -r sx sy < <(origin "$win")
-[[ $sx == $((nx - 30)) && $sy == $((ny - 20)) ]] || fail "skin drag moved $nx,$ny to $sx,$sy"
+sx=$((nx - 30)) sy=$((ny - 20))
+wait_origin "$win" $sx $sy ||
+  fail "the icon, the monitor or the skin drag left the window at $(origin "$win"), not $sx $sy"
 
 echo "-- Quit leaves the file untouched"
 click $((sx + 168)) $((sy + 100)) # Render Flat
@@ -141,7 +167,7 @@ expect_file FALSE 640 480 TRUE TRUE FALSE 18
 echo "-- the close button leaves the file untouched"
 start
 win=$(find_window Config) || fail "no Config window"
-sleep 0.5
+wait_outline "$win" || fail "the window never took its outline"
 read -r x y < <(origin "$win")
 click $((x + 168)) $((y + 128)) # Fullscreen
 click $((x + 264)) $((y + 13))  # close button

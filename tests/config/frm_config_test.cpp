@@ -1,4 +1,5 @@
-// The settings window without showing it (tab order aside): loading, saving, the desktop check.
+// The settings window: loading, saving and the desktop check without showing it; shown, its
+// keyboard focus.
 #include "config/frm_config.h"
 
 #include <FL/Fl.H>
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "config/display_sizes.h"
 #include "config/picture_file.h"
 
 namespace {
@@ -41,6 +41,23 @@ std::string File(const std::vector<std::string>& lines) {
 }
 
 const std::string kGameDefault = File({"FALSE", "640", "480", "FALSE", "TRUE", "FALSE", "18"});
+
+// The size list as the window must offer it: the entry, and the width and height lines it writes.
+struct SizeEntry {
+  const char* entry;
+  const char* width;
+  const char* height;
+};
+const SizeEntry kSizes[] = {{"320x240", "320", "240"},
+                            {"512x384", "512", "384"},
+                            {"640x480", "640", "480"},
+                            {"800x600", "800", "600"},
+                            {"1024x768", "1024", "768"}};
+
+const char* const kDesktopWarning =
+    "You chose a display size that, when windowed, will be bigger than your desktop. Either select "
+    "a lower resolution or switch to full screen.";
+const char* const kFileFailure = "Sorry, config file not found";
 
 // A program directory of its own per test, with the shipped pictures when the build made them.
 class ConfigWindowTest : public ::testing::Test {
@@ -113,10 +130,10 @@ TEST_F(ConfigWindowTest, GameDefaultFileShows640x480WithOnlyFilteringTicked) {
 
 TEST_F(ConfigWindowTest, SavingAtOnceWritesTheSameBytesForEveryFlagAndSize) {
   for (int flags = 0; flags < 16; ++flags) {
-    for (const config::DisplaySize& size : config::kDisplaySizes) {
+    for (const SizeEntry& size : kSizes) {
       auto flag = [flags](int bit) { return flags & (1 << bit) ? "TRUE" : "FALSE"; };
-      const std::string original = File({flag(0), std::string(size.width), std::string(size.height),
-                                         flag(1), flag(2), flag(3), "18"});
+      const std::string original =
+          File({flag(0), size.width, size.height, flag(1), flag(2), flag(3), "18"});
       Put(original);
       ASSERT_TRUE(Open());
       EXPECT_EQ(Choice(), size.entry);
@@ -221,7 +238,7 @@ TEST_P(UnreadableFileTest, SaysSoAndRefusesToOpen) {
   EXPECT_TRUE(form_->Failed());
   EXPECT_FALSE(form_->shown());
   ASSERT_EQ(dialogs_.shown.size(), 1u);
-  EXPECT_EQ(dialogs_.shown[0].text, "Sorry, config file not found");
+  EXPECT_EQ(dialogs_.shown[0].text, kFileFailure);
   EXPECT_EQ(dialogs_.shown[0].title, "Error");
   // The settings program never creates or changes the file.
   if (GetParam().bytes) {
@@ -247,7 +264,7 @@ TEST_F(ConfigWindowTest, FailedSaveSaysSoAndEndsKeepingNoHalfFile) {
   Click(form_->cmdSave);
   EXPECT_TRUE(form_->Failed());
   ASSERT_EQ(dialogs_.shown.size(), 1u);
-  EXPECT_EQ(dialogs_.shown[0].text, "Sorry, config file not found");
+  EXPECT_EQ(dialogs_.shown[0].text, kFileFailure);
   EXPECT_EQ(dialogs_.shown[0].title, "Error");
   EXPECT_FALSE(std::filesystem::exists(dir_));
 }
@@ -259,7 +276,7 @@ struct DesktopCase {
   bool warns;
 };
 void PrintTo(const DesktopCase& c, std::ostream* os) {
-  *os << config::kDisplaySizes[c.entry].entry << " on " << c.desktop_height
+  *os << kSizes[c.entry].entry << " on " << c.desktop_height
       << (c.fullscreen ? " full screen" : " windowed");
 }
 
@@ -275,17 +292,17 @@ TEST_P(DesktopCheckTest, WarnsOnlyAboutAWindowTallerThanTheDesktop) {
   Choose(c.entry);
   if (c.warns) {
     ASSERT_EQ(dialogs_.shown.size(), 1u);
-    EXPECT_EQ(dialogs_.shown[0].text, config::kDesktopWarning);
+    EXPECT_EQ(dialogs_.shown[0].text, kDesktopWarning);
     EXPECT_EQ(dialogs_.shown[0].title, "Config");
     EXPECT_EQ(dialogs_.shown[0].icon, platform::MessageIcon::Critical);
   } else {
     EXPECT_TRUE(dialogs_.shown.empty());
   }
   // The choice stays and can be saved either way.
-  EXPECT_EQ(Choice(), config::kDisplaySizes[c.entry].entry);
+  EXPECT_EQ(Choice(), kSizes[c.entry].entry);
   Click(form_->cmdSave);
-  EXPECT_NE(Bytes().find(std::string(config::kDisplaySizes[c.entry].height) + "\r\n"),
-            std::string::npos);
+  EXPECT_EQ(Bytes(), File({c.fullscreen ? "TRUE" : "FALSE", kSizes[c.entry].width,
+                           kSizes[c.entry].height, "FALSE", "TRUE", "FALSE", "18"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -351,23 +368,88 @@ TEST_F(ConfigWindowTest, ControlsSitInFrontOfTheOnesListedAfterThem) {
   }
 }
 
-TEST_F(ConfigWindowTest, TabMovesTheFocusInTheGivenOrder) {
-  Put(kGameDefault);
-  ASSERT_TRUE(Open());
-  form_->ShowCentred();
-  for (int i = 0; i < 20 && !form_->visible(); ++i) Fl::wait(0.05);
+// Presses one key in the shown window, as FLTK's X event loop hands it over.
+void PressKey(frmConfig& form, int key, int state = 0) {
+  static char text[2] = {};
+  text[0] = key == ' ' ? ' ' : (key == FL_Enter || key == FL_KP_Enter) ? '\r' : '\0';
+  Fl::e_keysym = key;
+  Fl::e_state = state;
+  Fl::e_text = text;
+  Fl::e_length = text[0] ? 1 : 0;
+  Fl::handle(FL_KEYBOARD, &form);
+}
+
+class ConfigKeyboardTest : public ConfigWindowTest {
+ protected:
+  // A file that Save would change: only exact capital "TRUE" is kept as it stands.
+  const std::string kChangedBySave = File({"true", "640", "480", "FALSE", "TRUE", "FALSE", "18"});
+
+  void SetUp() override {
+    ConfigWindowTest::SetUp();
+    Put(kChangedBySave);
+    ASSERT_TRUE(Open());
+    form_->ShowCentred();
+    for (int i = 0; i < 40 && !form_->visible(); ++i) Fl::wait(0.05);
+    ASSERT_TRUE(form_->visible());
+  }
+  void TearDown() override {
+    if (form_) form_->hide();
+    ConfigWindowTest::TearDown();
+  }
+};
+
+TEST_F(ConfigKeyboardTest, AtFirstNothingVisibleHasTheFocusAndSpaceOrEnterDoNothing) {
   frmConfig& f = *form_;
-  const std::vector<Fl_Widget*> order = {f.cmdSave,      f.cmdQuit,    f.chkFS,
-                                         f.chkFiltering, f.chkFlat,    f.chkMusic,
-                                         f.cmdExit,      f.lstDisplay, f.cmdSave};
-  ASSERT_TRUE(f.cmdSave->take_focus());
+  EXPECT_EQ(Fl::focus(), f.picMainSkin);
+  for (int key : {int(' '), FL_Enter, FL_KP_Enter}) PressKey(f, key);
+  EXPECT_EQ(Bytes(), kChangedBySave);
+  EXPECT_TRUE(f.shown());
+  EXPECT_EQ(Fl::focus(), f.picMainSkin);
+}
+
+TEST_F(ConfigKeyboardTest, EnterNeverMovesTheFocus) {
+  frmConfig& f = *form_;
+  for (Fl_Widget* stop : std::initializer_list<Fl_Widget*>{f.picMainSkin, f.chkFS, f.chkMusic,
+                                                           f.picPreview, f.picDisplay}) {
+    ASSERT_TRUE(stop->take_focus());
+    PressKey(f, FL_Enter);
+    EXPECT_EQ(Fl::focus(), stop) << stop->label();
+  }
+  EXPECT_EQ(Bytes(), kChangedBySave);
+}
+
+TEST_F(ConfigKeyboardTest, TabPassesEveryStopInOrderAndShiftTabComesBack) {
+  frmConfig& f = *form_;
+  // The picture boxes are stops; the frame, the title and the icon are not.
+  const std::vector<Fl_Widget*> order = {f.picMainSkin,  f.cmdSave, f.cmdQuit,    f.chkFS,
+                                         f.chkFiltering, f.chkFlat, f.chkMusic,   f.picPreview,
+                                         f.picDisplay,   f.cmdExit, f.lstDisplay, f.picMainSkin};
+  ASSERT_EQ(Fl::focus(), order[0]);
   for (std::size_t i = 1; i < order.size(); ++i) {
-    Fl::e_keysym = FL_Tab;
-    Fl::e_state = 0;
-    Fl::handle(FL_KEYBOARD, &f);
+    PressKey(f, FL_Tab);
     EXPECT_EQ(Fl::focus(), order[i]) << "after tab " << i;
   }
-  f.hide();
+  for (std::size_t i = order.size() - 1; i-- > 0;) {
+    PressKey(f, FL_Tab, FL_SHIFT);
+    EXPECT_EQ(Fl::focus(), order[i]) << "back to stop " << i;
+  }
+  EXPECT_EQ(Bytes(), kChangedBySave);
+}
+
+TEST_F(ConfigKeyboardTest, EnterOrSpacePressesTheButtonTabbedTo) {
+  frmConfig& f = *form_;
+  PressKey(f, FL_Tab);
+  ASSERT_EQ(Fl::focus(), f.cmdSave);
+  PressKey(f, FL_Enter);
+  EXPECT_EQ(Bytes(), kGameDefault);
+  Put(kChangedBySave);
+  PressKey(f, ' ');
+  EXPECT_EQ(Bytes(), kGameDefault);
+  EXPECT_TRUE(f.shown());
+  PressKey(f, FL_Tab);
+  ASSERT_EQ(Fl::focus(), f.cmdQuit);
+  PressKey(f, ' ');
+  EXPECT_FALSE(f.shown());
 }
 
 TEST_F(ConfigWindowTest, MissingPicturesLeaveAPlainWindowThatStillWorks) {

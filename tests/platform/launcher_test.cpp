@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -31,6 +32,23 @@ TEST(SpawnLauncher, WebPageAddressIsOneArgumentOfTheOpener) {
   launcher.OpenWebPage(address);
   launcher.WaitAll();
   EXPECT_TRUE(std::filesystem::exists(address));
+}
+
+// The game blocks SIGINT and SIGTERM to read them itself; what it starts must not inherit that.
+TEST(SpawnLauncher, StartedProgramsCanBeEndedBySignals) {
+  sigset_t blocked, before;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGINT);
+  sigaddset(&blocked, SIGTERM);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+  SpawnLauncher launcher;
+  launcher.Start({"sh", "-c", "kill -TERM $$; exit 3"});
+  launcher.Start({"sh", "-c", "kill -INT $$; exit 3"});
+  const std::vector<int> statuses = launcher.WaitAll();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_TRUE(WIFSIGNALED(statuses[0]) && WTERMSIG(statuses[0]) == SIGTERM) << statuses[0];
+  EXPECT_TRUE(WIFSIGNALED(statuses[1]) && WTERMSIG(statuses[1]) == SIGINT) << statuses[1];
 }
 
 TEST(SpawnLauncher, MissingProgramThrows) {

@@ -87,13 +87,13 @@ class Shots {
     }
   }
 
-  // Play as the Play command starts it, the frog at z (its start line is 21.6), seen from each
-  // view after the camera has had time to settle.
-  void Views(const std::string& name, float z) {
+  // Play as the Play command starts it, the frog at (x, z) (its start is 4.5, 21.6), seen from
+  // each view after the camera has had time to settle.
+  void Views(const std::string& name, float x, float z) {
     pondix::Game& game = harness_.game_;
     pondix::ShowHud(game);
     game.state.GameMode = pondix::kModePlaying;
-    game.world.FrogFrame->SetPosition(nullptr, 4.5f, 0.1f, z);
+    game.world.FrogFrame->SetPosition(nullptr, x, 0.1f, z);
     game.state.FrogPos = game.world.FrogFrame->GetPosition(nullptr);
     for (int16_t view : {2, 0, 1, 3, 4}) {
       game.state.CameraView = view;
@@ -104,6 +104,22 @@ class Shots {
         pondix::UpdateCamera(game);
       }
       Shoot(name + "_view_" + std::to_string(view));
+    }
+  }
+
+  // From the overhead view down to the close view over the frog at (x, z): the camera glides
+  // through the space above the start, seen at a few moments of the way.
+  void Glide(const std::string& name, float x, float z) {
+    pondix::Game& game = harness_.game_;
+    game.world.FrogFrame->SetPosition(nullptr, x, 0.1f, z);
+    game.state.FrogPos = game.world.FrogFrame->GetPosition(nullptr);
+    game.state.CameraView = 4;
+    for (int i = 0; i < 80; ++i) pondix::UpdateCamera(game);
+    game.state.CameraView = 1;
+    int frame = 0;
+    for (int moment : {4, 8, 14, 24}) {
+      for (; frame < moment; ++frame) pondix::UpdateCamera(game);
+      Shoot(name + "_glide_" + std::to_string(moment));
     }
   }
 
@@ -129,9 +145,16 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     Shots shots(out, width, height);
     shots.Menu();
-    shots.Views("start", 21.6f);
+    shots.Views("start", 4.5f, 21.6f);
     // On the near bank, where a drowned frog comes back: the river, its logs and the apple.
-    shots.Views("bank", -33.4f);
+    shots.Views("bank", 4.5f, -33.4f);
+    // At the sides of the playfield, where the cameras come closest to the scenery: the meadow
+    // behind the start, the river's banks, the far bank.
+    shots.Views("start_east", 37.6f, 21.6f);
+    shots.Views("bank_west", -37.6f, -33.4f);
+    shots.Views("river_east", 42, -46);
+    shots.Views("far_west", -37.6f, -64);
+    shots.Glide("start", 4.5f, 21.6f);
   } catch (const std::exception& error) {
     std::cerr << "world_shots: " << error.what() << "\n";
     return 1;
