@@ -4,6 +4,7 @@
 
 #include "platform/doubles/recorded_dialogs.h"
 #include "platform/doubles/recorded_launcher.h"
+#include "platform/doubles/recorded_rumble.h"
 #include "platform/doubles/recorded_sound.h"
 #include "platform/doubles/scripted_clock.h"
 #include "platform/doubles/scripted_devices.h"
@@ -21,8 +22,8 @@ class DoublePlatform {
   explicit DoublePlatform(const std::filesystem::path& program_directory)
       : sound([this] { return clock.Now(); }),
         devices(window),
-        services_{clock,   keyboard, sound,  dialogs,          window,
-                  devices, launcher, random, program_directory} {}
+        services_{clock,   keyboard, sound,  dialogs, window,
+                  devices, launcher, random, rumble,  program_directory} {}
   DoublePlatform(const DoublePlatform&) = delete;
   DoublePlatform& operator=(const DoublePlatform&) = delete;
 
@@ -36,6 +37,7 @@ class DoublePlatform {
   ScriptedDeviceFactory devices;
   RecordedLauncher launcher;
   ScriptedRandom random;
+  RecordedRumble rumble;
 
  private:
   Platform services_;
