@@ -109,6 +109,7 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
   bench::BenchWindow window;
   bench::NoLauncher launcher;
   bench::FixedRandom random;
+  bench::NoRumble rumble;
   const auto start = bench::RealClock::now();
   Result result;
   OffscreenDevices devices(context.get(), [&] {
@@ -116,8 +117,9 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
         std::chrono::duration<double, std::milli>(bench::RealClock::now() - start).count();
     timer.StartMeasuring();
   });
-  platform::Platform services{timer,   player,   sound,  dialogs,        window,
-                              devices, launcher, random, PONDIX_BIN_DIR, work / "pondix.cfg"};
+  platform::Platform services{timer,    player, sound,  dialogs,        window,
+                              devices,  launcher, random, rumble, PONDIX_BIN_DIR,
+                              work / "pondix.cfg"};
   pondix::Game game(services);
   timer.Attach(game.state);
   player.Attach(game.state);

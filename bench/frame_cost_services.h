@@ -88,6 +88,11 @@ class NoLauncher : public platform::Launcher {
   void OpenWebPage(const std::string&) override {}
 };
 
+class NoRumble : public platform::Rumble {
+ public:
+  void Shake(int32_t) override {}
+};
+
 class FixedRandom : public platform::Random {
  public:
   float Rnd() override;

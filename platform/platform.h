@@ -46,7 +46,8 @@ inline constexpr int kDelete = 211;
 }  // namespace scan
 
 // The system keyboard, read as a whole state array. It sees keys held while another window has
-// the focus; only the keys of the scan namespace above are ever reported.
+// the focus; only the keys of the scan namespace above are ever reported. The game's controllers
+// are read through the same interface: a held controller input reports the key it stands for.
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
@@ -192,6 +193,16 @@ class Random {
   virtual void Randomize() = 0;
 };
 
+// Short shakes of the player's game controllers.
+class Rumble {
+ public:
+  virtual ~Rumble() = default;
+
+  // Shakes every connected controller that can rumble for about `milliseconds`. Controllers that
+  // cannot, and a system with no controller at all, are left alone. Never throws.
+  virtual void Shake(int32_t milliseconds) = 0;
+};
+
 // The services the game runs on, wired by main() from the real ones and by tests from doubles.
 struct Platform {
   Clock& clock;
@@ -202,6 +213,7 @@ struct Platform {
   DeviceFactory& devices;
   Launcher& launcher;
   Random& random;
+  Rumble& rumble;
   // The folder holding the art and sound files: the programs' own folder, or the installed data
   // folder.
   std::filesystem::path data_directory;

@@ -6,8 +6,10 @@
 #include "platform/dialogs/end_signals.h"
 #include "platform/dialogs/fltk_dialogs.h"
 #include "platform/gl_device_factory.h"
+#include "platform/merged_keyboard.h"
 #include "platform/openal_sound.h"
 #include "platform/platform.h"
+#include "platform/sdl_gamepads.h"
 #include "platform/sdl_window.h"
 #include "platform/spawn_launcher.h"
 #include "platform/system_clock.h"
@@ -17,8 +19,9 @@
 namespace platform {
 
 // The real services of the game on one desktop: the game window (created hidden), the system
-// clock, the X keyboard, OpenAL sound, FLTK dialogs that hand the focus back to the game window,
-// GL devices on the window, the desktop's opener and the time-seeded generator.
+// clock, the X keyboard together with the game controllers (which also rumble), OpenAL sound,
+// FLTK dialogs that hand the focus back to the game window, GL devices on the window, the
+// desktop's opener and the time-seeded generator.
 class RealPlatform {
  public:
   // The art lies in `data_directory`, the settings in `settings_file`. Throws when the window
@@ -33,7 +36,9 @@ class RealPlatform {
  private:
   SdlWindow window_;
   SystemClock clock_;
-  X11Keyboard keyboard_;
+  X11Keyboard x_keyboard_;
+  SdlGamepads pads_;
+  MergedKeyboard keyboard_;
   OpenAlSound sound_;
   FltkDialogs dialogs_;
   GlDeviceFactory devices_;

@@ -30,6 +30,8 @@ constexpr int kEndFrames = 281;
 // More frames than the fish needs to cross the river from anywhere: a drowned frog is never
 // kept waiting longer than this.
 constexpr int kLongestSink = 600;
+// A short shake of the player's controllers at every death.
+constexpr int32_t kDeathRumbleMs = 200;
 
 // Raises a sequence flag (Sinking, Squashing) for as long as the sequence runs. A sequence
 // abandoned by a failure or a loop switch lowers the flag too, so no later frame sees a sequence
@@ -169,6 +171,7 @@ void Squash(Game& game) {
 void KillFrog(Game& game, bool drowned) {
   World& world = game.world;
   GameState& state = game.state;
+  game.platform.rumble.Shake(kDeathRumbleMs);
 
   if (drowned) {
     Sink(game);

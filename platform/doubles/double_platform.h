@@ -4,6 +4,7 @@
 
 #include "platform/doubles/recorded_dialogs.h"
 #include "platform/doubles/recorded_launcher.h"
+#include "platform/doubles/recorded_rumble.h"
 #include "platform/doubles/recorded_sound.h"
 #include "platform/doubles/scripted_clock.h"
 #include "platform/doubles/scripted_devices.h"
@@ -25,8 +26,8 @@ class DoublePlatform {
                  const std::filesystem::path& settings_file)
       : sound([this] { return clock.Now(); }),
         devices(window),
-        services_{clock,   keyboard, sound,  dialogs,        window,
-                  devices, launcher, random, data_directory, settings_file} {}
+        services_{clock,   keyboard, sound,  dialogs, window,        devices,
+                  launcher, random, rumble, data_directory, settings_file} {}
   DoublePlatform(const DoublePlatform&) = delete;
   DoublePlatform& operator=(const DoublePlatform&) = delete;
 
@@ -40,6 +41,7 @@ class DoublePlatform {
   ScriptedDeviceFactory devices;
   RecordedLauncher launcher;
   ScriptedRandom random;
+  RecordedRumble rumble;
 
  private:
   Platform services_;

@@ -71,8 +71,10 @@ TEST_F(LongRun, PlayKeepsStateHeapAndStackFlat) {
   platform::ScriptedDeviceFactory devices(window);
   longrun::CountingLauncher launcher;
   longrun::SeededRandom random;
-  platform::Platform services{clock,   player,   sound,  dialogs,        window,
-                              devices, launcher, random, PONDIX_BIN_DIR, dir_ / "pondix.cfg"};
+  longrun::CountingRumble rumble;
+  platform::Platform services{clock,   player,   sound,  dialogs, window,
+                              devices, launcher, random, rumble,  PONDIX_BIN_DIR,
+                              dir_ / "pondix.cfg"};
   pondix::Game game(services);
   player.Attach(game.state);
   window.Attach(game.state);

@@ -63,6 +63,15 @@ class CountingLauncher : public platform::Launcher {
   int64_t opened_ = 0;
 };
 
+class CountingRumble : public platform::Rumble {
+ public:
+  void Shake(int32_t) override { ++shakes_; }
+  int64_t Shakes() const { return shakes_; }
+
+ private:
+  int64_t shakes_ = 0;
+};
+
 // Reproducible numbers; every reseed moves to the next seed of a fixed sequence.
 class SeededRandom : public platform::Random {
  public:

@@ -31,6 +31,7 @@ TEST_F(InPlayTest, SquashedKindDeathsAnimateOnlyOnTheRoad) {
     const std::uint64_t frames = FramesRendered();
     const int splats = Plays("splat.wav");
     const int croaks = Plays("croak.wav");
+    const std::size_t shakes = doubles_.rumble.Shakes().size();
     const std::int32_t energy = game_.state.Energy;
     const float marker = game_.world.EnergyMarker->GetPosition(nullptr).x;
 
@@ -39,6 +40,8 @@ TEST_F(InPlayTest, SquashedKindDeathsAnimateOnlyOnTheRoad) {
     EXPECT_EQ(FramesRendered() - frames, c.animated ? 51u : 0u) << c.z;
     EXPECT_EQ(Plays("splat.wav") - splats, c.animated ? 1 : 0) << c.z;
     EXPECT_EQ(Plays("croak.wav") - croaks, 1) << c.z;
+    EXPECT_EQ(doubles_.rumble.Shakes().size() - shakes, 1u) << c.z;
+    EXPECT_EQ(doubles_.rumble.Shakes().back(), 200) << c.z;
     EXPECT_EQ(game_.state.Energy, energy - 10) << c.z;
     EXPECT_NEAR(game_.world.EnergyMarker->GetPosition(nullptr).x - marker, -0.16, 1e-6) << c.z;
     EXPECT_EQ(game_.world.FrogFrame->GetPosition(nullptr), (rm::Vector{4.5f, 0.2f, 21.6f})) << c.z;
@@ -111,6 +114,7 @@ TEST_F(InPlayTest, ADrownedFrogWaitsForTheFishAndComesBackBeforeTheRiver) {
   EXPECT_EQ(world.FrogFrame->GetVisual(0), cel);
   EXPECT_EQ(game_.state.Energy, 90);
   EXPECT_EQ(Plays("croak.wav"), 1);
+  EXPECT_EQ(doubles_.rumble.Shakes(), (std::vector<std::int32_t>{200}));
 }
 
 TEST_F(InPlayTest, ADrownedFrogAlwaysWaitsAtLeastOneFrame) {
@@ -183,6 +187,8 @@ TEST_F(PlayTest, TheTenthDeathEndsTheGame) {
   EXPECT_EQ(endingFrames, 281u);
   EXPECT_EQ(game_.state.FrogPos, (rm::Vector{0, 0.1f, 0}));
   EXPECT_EQ(Plays("croak.wav"), 10);
+  // One shake per death; the ending itself does not shake.
+  EXPECT_EQ(doubles_.rumble.Shakes().size(), 10u);
 }
 
 TEST_F(PlayTest, TheSixthAppleWins) {

@@ -56,13 +56,20 @@ platform::KeyState KeysOf(const std::vector<int>& scan_codes) {
   return keys;
 }
 
-PlayTest::PlayTest()
+PlayTest::PlayTest() : PlayTest(nullptr) {}
+
+PlayTest::PlayTest(platform::Keyboard* pads)
     : folder_(MakeFolder()),
       previous_directory_(std::filesystem::current_path()),
       doubles_(folder_),
-      services_{doubles_.clock,        keyboard_,       doubles_.sound,
-                doubles_.dialogs,      doubles_.window, doubles_.devices,
-                doubles_.launcher,     doubles_.random, folder_,
+      merged_(pads != nullptr
+                  ? std::optional<platform::MergedKeyboard>(std::in_place, keyboard_, *pads)
+                  : std::nullopt),
+      services_{doubles_.clock,    merged_ ? static_cast<platform::Keyboard&>(*merged_) : keyboard_,
+                doubles_.sound,    doubles_.dialogs,
+                doubles_.window,   doubles_.devices,
+                doubles_.launcher, doubles_.random,
+                doubles_.rumble,   folder_,
                 folder_ / "pondix.cfg"},
       game_(services_) {
   FillProgramFolder(folder_);

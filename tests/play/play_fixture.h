@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/shell/game.h"
 #include "platform/doubles/double_platform.h"
+#include "platform/merged_keyboard.h"
 
 namespace pondix_test {
 
@@ -46,6 +48,8 @@ platform::KeyState KeysOf(const std::vector<int>& scan_codes);
 class PlayTest : public ::testing::Test {
  protected:
   PlayTest();
+  // The game reads `pads` together with the frame keyboard, as one keyboard.
+  explicit PlayTest(platform::Keyboard* pads);
   ~PlayTest() override;
 
   // Start-up as the program does it (settings, InitGame): the world is built and in its menu
@@ -79,6 +83,7 @@ class PlayTest : public ::testing::Test {
   std::filesystem::path previous_directory_;
   platform::DoublePlatform doubles_;
   FrameKeyboard keyboard_;
+  std::optional<platform::MergedKeyboard> merged_;
   platform::Platform services_;
   pondix::Game game_;
 };
