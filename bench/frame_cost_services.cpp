@@ -30,6 +30,7 @@ int32_t FrameTimer::TickCount() {
     in_frame_ = false;
     const double ms = std::chrono::duration<double, std::milli>(now - frame_start_).count();
     const double cpu_ms = ProcessCpuMs() - frame_start_cpu_ms_;
+    between_due_ = true;
     if (state_ != nullptr && state_->GameMode == pondix::kModePlaying) {
       play_ms_.push_back(ms);
       play_cpu_ms_.push_back(cpu_ms);
@@ -45,6 +46,15 @@ int32_t FrameTimer::TickCount() {
 void FrameTimer::Nap(int32_t milliseconds) {
   now_ += milliseconds > 0 ? milliseconds : 1;
   after_nap_ = true;
+  if (between_due_ && between_frames_) {
+    between_due_ = false;
+    const auto start = RealClock::now();
+    const double start_cpu_ms = ProcessCpuMs();
+    between_frames_();
+    between_ms_.push_back(
+        std::chrono::duration<double, std::milli>(RealClock::now() - start).count());
+    between_cpu_ms_.push_back(ProcessCpuMs() - start_cpu_ms);
+  }
 }
 
 void BenchPlayer::GetDeviceState(platform::KeyState& keys) {

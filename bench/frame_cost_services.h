@@ -32,11 +32,16 @@ class FrameTimer : public platform::Clock {
   void StartMeasuring() { measuring_ = true; }
   // Ends the run (throws RunOver) once this many frames of play are measured.
   void StopAfterPlayFrames(int frames) { play_frames_wanted_ = frames; }
+  // Runs `work` once in the wait after each measured frame and records its cost apart: the floor
+  // frame, measured interleaved with the game's so that both see the same load on the machine.
+  void SetBetweenFrames(std::function<void()> work) { between_frames_ = std::move(work); }
 
   const std::vector<double>& MenuFrameMs() const { return menu_ms_; }
   const std::vector<double>& PlayFrameMs() const { return play_ms_; }
   const std::vector<double>& MenuFrameCpuMs() const { return menu_cpu_ms_; }
   const std::vector<double>& PlayFrameCpuMs() const { return play_cpu_ms_; }
+  const std::vector<double>& BetweenMs() const { return between_ms_; }
+  const std::vector<double>& BetweenCpuMs() const { return between_cpu_ms_; }
 
  private:
   int32_t now_ = 1000;
@@ -47,10 +52,14 @@ class FrameTimer : public platform::Clock {
   double frame_start_cpu_ms_ = 0;
   const pondix::GameState* state_ = nullptr;
   int play_frames_wanted_ = 0;
+  std::function<void()> between_frames_;
+  bool between_due_ = false;
   std::vector<double> menu_ms_;
   std::vector<double> play_ms_;
   std::vector<double> menu_cpu_ms_;
   std::vector<double> play_cpu_ms_;
+  std::vector<double> between_ms_;
+  std::vector<double> between_cpu_ms_;
 };
 
 // A player who waits in the menu for `menu_frames` frames, then plays: a hop forward whenever

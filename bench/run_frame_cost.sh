@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the frame-cost benchmark and the art in an optimised build and prints its table: per
-# display size, the median and 95th-percentile work of one frame in the menu and in play, and the
-# start-up time to the first menu frame without the prescribed waits (under Xvfb when there is
-# no display).
-#   bench/run_frame_cost.sh [frames per mode] [WIDTHxHEIGHT]
+# display size, the floor (clear, one full-window textured bilinear quad, swap, measured in the
+# same run), the median work of one frame in the menu and in play and their ratios to the floor,
+# the 95th percentiles, processor times, and the start-up time to the first menu frame without
+# the prescribed waits (under Xvfb when there is no display). With a folder, the menu's and
+# play's frames-th frames are saved there as pictures.
+#   bench/run_frame_cost.sh [frames per mode] [WIDTHxHEIGHT [SHOT_FOLDER]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-quality-bench

@@ -30,6 +30,7 @@ struct RenderStats {
   int visuals_drawn = 0;              // in the last Render: frame/mesh pairs drawn (a GL device
                                       // skips those wholly outside the view)
   int faces_drawn = 0;                // in the last Render: triangles drawn
+  int draw_calls = 0;                 // in the last Render: draw calls made (a GL device)
   std::uint64_t buffer_fills = 0;     // vertex buffers (re)built from mesh geometry
   std::uint64_t texture_uploads = 0;  // textures copied to the GPU
 };

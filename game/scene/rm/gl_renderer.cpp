@@ -387,6 +387,7 @@ void GlRenderer::DrawGroup(const DrawItem& item, const Geometry& geometry, std::
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), range.count);
   }
   stats.faces_drawn += range.count / 3;
+  ++stats.draw_calls;
 }
 
 void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, const Frame& root,
@@ -419,6 +420,7 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
 
   stats.visuals_drawn = 0;
   stats.faces_drawn = 0;
+  stats.draw_calls = 0;
   // Nearest first, by the far side of each mesh, so hidden fragments fail the depth test early.
   // A mesh seen from inside (a sky around the camera) comes after all others, however near its
   // far side: otherwise it would be shaded all over the screen and then mostly painted over.
