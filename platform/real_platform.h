@@ -1,10 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/dialogs/fltk_dialogs.h"
-#include "platform/gl_device_factory.h"
 #include "platform/openal_sound.h"
 #include "platform/platform.h"
 #include "platform/sdl_window.h"
@@ -17,11 +17,15 @@ namespace platform {
 
 // The real services of the game on one desktop: the game window (created hidden), the system
 // clock, the X keyboard, OpenAL sound, FLTK dialogs that hand the focus back to the game window,
-// GL devices on the window, the desktop's opener and the time-seeded generator.
+// 3D devices on the window, the desktop's opener and the time-seeded generator. The device
+// factory belongs to the scene layer above this one; `make_devices` builds it on the window.
 class RealPlatform {
  public:
+  using DeviceFactoryMaker = std::function<std::unique_ptr<DeviceFactory>(SdlWindow&)>;
+
   // Throws when the window cannot be created.
-  explicit RealPlatform(const std::filesystem::path& program_directory);
+  RealPlatform(const std::filesystem::path& program_directory,
+               const DeviceFactoryMaker& make_devices);
 
   Platform& Services() { return services_; }
   SdlWindow& GameWindow() { return window_; }
@@ -32,7 +36,7 @@ class RealPlatform {
   X11Keyboard keyboard_;
   OpenAlSound sound_;
   FltkDialogs dialogs_;
-  GlDeviceFactory devices_;
+  std::unique_ptr<DeviceFactory> devices_;
   SpawnLauncher launcher_;
   TimeRandom random_;
   Platform services_;
