@@ -29,11 +29,11 @@
 
 #include "floor_quad.h"
 #include "frame_cost_services.h"
+#include "game/frame/loop_switch.h"
+#include "game/game.h"
 #include "game/scene/rm/direct3drm.h"
 #include "game/scene/rm/offscreen_context.h"
 #include "game/shell/frm_game.h"
-#include "game/shell/game.h"
-#include "game/shell/loop_switch.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play/game_state.h"
+#include "game/game_state.h"
 #include "platform/doubles/quiet_window.h"
 #include "platform/platform.h"
 

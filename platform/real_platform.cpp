@@ -3,12 +3,13 @@
 namespace platform {
 
 RealPlatform::RealPlatform(const std::filesystem::path& data_directory,
-                           const std::filesystem::path& settings_file, EndSignals& end_signals)
+                           const std::filesystem::path& settings_file, EndSignals& end_signals,
+                           const DeviceFactoryMaker& make_devices)
     : window_(data_directory),
       keyboard_(x_keyboard_, pads_),
       dialogs_(window_.NativeId()),
-      devices_(window_),
-      services_{clock_,    keyboard_, sound_,  dialogs_, window_,        devices_,
+      devices_(make_devices(window_)),
+      services_{clock_,    keyboard_, sound_,  dialogs_, window_,        *devices_,
                 launcher_, random_,   pads_,   data_directory, settings_file} {
   window_.WatchEndSignals(end_signals);
   CloseFltkWindowsOnEndSignal(end_signals);

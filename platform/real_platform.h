@@ -1,11 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/dialogs/end_signals.h"
 #include "platform/dialogs/fltk_dialogs.h"
-#include "platform/gl_device_factory.h"
 #include "platform/merged_keyboard.h"
 #include "platform/openal_sound.h"
 #include "platform/platform.h"
@@ -20,15 +20,19 @@ namespace platform {
 
 // The real services of the game on one desktop: the game window (created hidden), the system
 // clock, the X keyboard together with the game controllers (which also rumble), OpenAL sound,
-// FLTK dialogs that hand the focus back to the game window, GL devices on the window, the
-// desktop's opener and the time-seeded generator.
+// FLTK dialogs that hand the focus back to the game window, 3D devices on the window, the
+// desktop's opener and the time-seeded generator. The device factory belongs to the scene layer
+// above this one; `make_devices` builds it on the window.
 class RealPlatform {
  public:
+  using DeviceFactoryMaker = std::function<std::unique_ptr<DeviceFactory>(SdlWindow&)>;
+
   // The art lies in `data_directory`, the settings in `settings_file`. Throws when the window
   // cannot be created. SIGINT and SIGTERM close the window and any open dialog from then on, as a
   // close request from the system does.
   RealPlatform(const std::filesystem::path& data_directory,
-               const std::filesystem::path& settings_file, EndSignals& end_signals);
+               const std::filesystem::path& settings_file, EndSignals& end_signals,
+               const DeviceFactoryMaker& make_devices);
 
   Platform& Services() { return services_; }
   SdlWindow& GameWindow() { return window_; }
@@ -41,7 +45,7 @@ class RealPlatform {
   MergedKeyboard keyboard_;
   OpenAlSound sound_;
   FltkDialogs dialogs_;
-  GlDeviceFactory devices_;
+  std::unique_ptr<DeviceFactory> devices_;
   SpawnLauncher launcher_;
   TimeRandom random_;
   Platform services_;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "game/frame/sound_bank.h"
 #include "game/play/death.h"
 #include "game/play/overlaps.h"
 #include "game/play/wings.h"
-#include "game/shell/sound_bank.h"
 
 namespace pondix {
 

@@ -4,17 +4,17 @@
 #include <exception>
 #include <filesystem>
 
+#include "game/frame/render_frame.h"
+#include "game/frame/sound_bank.h"
+#include "game/frame/wait_frame.h"
+#include "game/frame/window_events.h"
 #include "game/play/bee_and_fly.h"
 #include "game/play/frog.h"
 #include "game/play/overlaps.h"
 #include "game/play/river.h"
 #include "game/play/traffic.h"
 #include "game/scene/camera.h"
-#include "game/shell/frm_game.h"
-#include "game/shell/main_loops.h"
 #include "game/shell/read_keys.h"
-#include "game/shell/sound_bank.h"
-#include "game/shell/wait_frame.h"
 
 namespace pondix {
 
@@ -213,6 +213,8 @@ void EndGame(Game& game, bool gameOver) {
     RenderFrame(game);
   }
   text.Remove();
+  // The one call from the rules up into the shell, and a cycle by nature: the ending leaves
+  // through the keyboard's commands, which are also what starts play.
   ReadKeys(game, true);
 }
 

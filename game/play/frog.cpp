@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 
+#include "game/frame/sound_bank.h"
 #include "game/play/death.h"
 #include "game/play/overlaps.h"
 #include "game/play/single_text.h"
 #include "game/play/traffic.h"
-#include "game/shell/sound_bank.h"
 
 namespace pondix {
 

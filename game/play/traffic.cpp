@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "game/frame/sound_bank.h"
 #include "game/play/death.h"
 #include "game/play/overlaps.h"
-#include "game/shell/sound_bank.h"
 
 namespace pondix {
 

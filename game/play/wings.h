@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/play/game_state.h"
-#include "game/scene/world.h"
+#include "game/game_state.h"
+#include "game/world.h"
 
 namespace pondix {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace pondix {
 

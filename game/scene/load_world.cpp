@@ -5,11 +5,11 @@
 #include <span>
 #include <string>
 
+#include "game/frame/window_events.h"
 #include "game/play/river.h"
 #include "game/play/traffic.h"
 #include "game/scene/menu.h"
 #include "game/scene/rm/direct3drm.h"
-#include "game/shell/frm_game.h"
 
 namespace pondix {
 namespace {

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <iostream>
 
+#include "game/frame/sound_bank.h"
+#include "game/frame/wait_frame.h"
+#include "game/frame/window_events.h"
 #include "game/scene/lights.h"
 #include "game/scene/load_world.h"
 #include "game/scene/rm/direct3drm.h"
-#include "game/shell/frm_game.h"
 #include "game/shell/keyboard.h"
-#include "game/shell/sound_bank.h"
-#include "game/shell/wait_frame.h"
 
 namespace pondix {
 namespace {

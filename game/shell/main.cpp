@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 
+#include "game/shell/gl_device_factory.h"
 #include "game/shell/run_program.h"
 #include "platform/real_platform.h"
 #include "settings/places.h"
@@ -13,8 +14,9 @@ int main() {
     // Before anything starts a thread (see EndSignals).
     end_signals = std::make_unique<platform::EndSignals>();
     const settings::Places places = settings::PlacesOfThisProgram();
-    real = std::make_unique<platform::RealPlatform>(places.data_directory, places.settings_file,
-                                                    *end_signals);
+    real = std::make_unique<platform::RealPlatform>(
+        places.data_directory, places.settings_file, *end_signals,
+        [](platform::SdlWindow& window) { return std::make_unique<pondix::GlDeviceFactory>(window); });
   } catch (const std::exception& e) {
     std::cerr << "pondix: cannot open the game window: " << e.what() << "\n";
     return 1;

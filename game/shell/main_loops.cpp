@@ -1,19 +1,17 @@
 #include "game/shell/main_loops.h"
 
-#include <stdexcept>
-
+#include "game/frame/render_frame.h"
+#include "game/frame/sound_bank.h"
+#include "game/frame/wait_frame.h"
+#include "game/frame/window_events.h"
 #include "game/play/bee_and_fly.h"
 #include "game/play/frog.h"
 #include "game/play/river.h"
 #include "game/play/single_text.h"
 #include "game/play/traffic.h"
 #include "game/scene/camera.h"
-#include "game/scene/rm/direct3drm.h"
-#include "game/shell/frm_game.h"
 #include "game/shell/guard.h"
 #include "game/shell/read_keys.h"
-#include "game/shell/sound_bank.h"
-#include "game/shell/wait_frame.h"
 
 namespace pondix {
 
@@ -74,17 +72,6 @@ void GameLoop(Game& game) {
     Guarded([&] { game.platform.window.SetCaption(SingleText(state.FrogPos.z)); });
     Guarded([&] { RenderFrame(game); });
   }
-}
-
-void RenderFrame(Game& game) {
-  ShellState& shell = game.shell;
-  if (!shell.Viewport || !shell.Device || !game.world.SceneRoot) {
-    throw std::logic_error("RenderFrame: there is no 3D device to draw with");
-  }
-  shell.Viewport->Clear(rm::Viewport::kClearTarget | rm::Viewport::kClearZBuffer |
-                        rm::Viewport::kClearDirtyRects);
-  shell.Viewport->Render(game.world.SceneRoot);
-  shell.Device->Update();
 }
 
 }  // namespace pondix

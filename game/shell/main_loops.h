@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace pondix {
 
@@ -9,8 +9,5 @@ namespace pondix {
 
 // The play frame loop. Never returns: it is left only by a LoopSwitch or ProgramEnd.
 [[noreturn]] void GameLoop(Game& game);
-
-// Draws one frame: clears the viewport, renders SceneRoot from Camera and shows the image.
-void RenderFrame(Game& game);
 
 }  // namespace pondix

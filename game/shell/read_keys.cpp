@@ -2,16 +2,16 @@
 
 #include <array>
 
+#include "game/frame/loop_switch.h"
+#include "game/frame/render_frame.h"
+#include "game/frame/sound_bank.h"
+#include "game/frame/wait_frame.h"
+#include "game/frame/window_events.h"
 #include "game/play/bee_and_fly.h"
 #include "game/play/cheat_codes.h"
 #include "game/play/traffic.h"
 #include "game/scene/camera.h"
 #include "game/scene/menu.h"
-#include "game/shell/frm_game.h"
-#include "game/shell/loop_switch.h"
-#include "game/shell/main_loops.h"
-#include "game/shell/sound_bank.h"
-#include "game/shell/wait_frame.h"
 
 namespace pondix {
 

@@ -4,9 +4,10 @@
 #include <iostream>
 #include <string>
 
+#include "game/frame/loop_switch.h"
+#include "game/frame/window_events.h"
+#include "game/game.h"
 #include "game/shell/frm_game.h"
-#include "game/shell/game.h"
-#include "game/shell/loop_switch.h"
 
 namespace pondix {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "game/play/game_state.h"
+#include "game/game_state.h"
 #include "platform/doubles/quiet_window.h"
 #include "platform/platform.h"
 

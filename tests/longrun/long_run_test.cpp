@@ -11,9 +11,9 @@
 #include <string>
 
 #include "frame_watch.h"
+#include "game/frame/loop_switch.h"
+#include "game/game.h"
 #include "game/shell/frm_game.h"
-#include "game/shell/game.h"
-#include "game/shell/loop_switch.h"
 #include "platform/doubles/scripted_devices.h"
 #include "player_bot.h"
 #include "quiet_services.h"

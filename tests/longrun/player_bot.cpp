@@ -1,6 +1,6 @@
 #include "player_bot.h"
 
-#include "game/play/game_state.h"
+#include "game/game_state.h"
 
 namespace longrun {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "game/shell/game.h"
+#include "game/game.h"
 #include "platform/platform.h"
 
 namespace longrun {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/play/game_state.h"
+#include "game/game_state.h"
 
 namespace longrun {
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "game/frame/loop_switch.h"
 #include "game/scene/rm/mesh_builder.h"
-#include "game/shell/loop_switch.h"
 #include "tests/play/play_fixture.h"
 
 namespace pondix_test {

@@ -4,12 +4,12 @@
 
 #include <fstream>
 
+#include "game/frame/loop_switch.h"
 #include "game/play/frog.h"
 #include "game/scene/menu.h"
 #include "game/scene/rm/device.h"
 #include "game/shell/frm_game.h"
 #include "game/shell/init_game.h"
-#include "game/shell/loop_switch.h"
 #include "settings/load_settings.h"
 
 namespace pondix_test {

@@ -4,12 +4,12 @@
 #include <map>
 #include <set>
 
+#include "game/frame/loop_switch.h"
+#include "game/frame/sound_bank.h"
 #include "game/play/single_text.h"
 #include "game/scene/rm/direct3drm.h"
 #include "game/shell/init_game.h"
-#include "game/shell/loop_switch.h"
 #include "game/shell/main_loops.h"
-#include "game/shell/sound_bank.h"
 #include "shell_fixture.h"
 
 namespace pondix::testing {

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
+#include "game/frame/loop_switch.h"
 #include "game/shell/frm_game.h"
-#include "game/shell/loop_switch.h"
 #include "game/shell/run_program.h"
 
 namespace pondix::testing {

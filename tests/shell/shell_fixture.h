@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/game.h"
+#include "game/game.h"
 #include "platform/doubles/double_platform.h"
 
 namespace pondix::testing {

@@ -1,4 +1,4 @@
-#include "game/shell/sound_bank.h"
+#include "game/frame/sound_bank.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/frame/sound_bank.h"
 #include "game/scene/rm/direct3drm.h"
 #include "game/shell/init_game.h"
-#include "game/shell/sound_bank.h"
 #include "settings/load_settings.h"
 #include "shell_fixture.h"
 

@@ -1,10 +1,10 @@
-#include "game/shell/wait_frame.h"
+#include "game/frame/wait_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "game/shell/loop_switch.h"
+#include "game/frame/loop_switch.h"
 #include "platform/doubles/double_platform.h"
 
 namespace pondix {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "game/shell/game.h"
+#include "game/game.h"
 #include "platform/doubles/double_platform.h"
 
 namespace pondix_test {

@@ -1,8 +1,8 @@
-#include "game/shell/wait_frame.h"
+#include "game/frame/wait_frame.h"
 
 #include <algorithm>
 
-#include "game/shell/frm_game.h"
+#include "game/frame/window_events.h"
 
 namespace pondix {
 namespace {

@@ -1,14 +1,14 @@
-#include "platform/gl_device_factory.h"
+#include "game/shell/gl_device_factory.h"
 
 #include "game/scene/rm/direct3drm.h"
 
-namespace platform {
+namespace pondix {
 
 std::shared_ptr<rm::Device> GlDeviceFactory::CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
                                                           int32_t height) {
   window_.MakeGlCurrent();
-  SdlWindow& window = window_;
+  platform::SdlWindow& window = window_;
   return d3drm.CreateDeviceFromClipper([&window] { window.Present(); }, width, height);
 }
 
-}  // namespace platform
+}  // namespace pondix

@@ -1,9 +1,9 @@
-#include "game/shell/sound_bank.h"
+#include "game/frame/sound_bank.h"
 
 #include <exception>
 #include <iostream>
 
-#include "game/shell/loop_switch.h"
+#include "game/frame/loop_switch.h"
 
 namespace pondix {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/play/game_state.h"
-#include "game/scene/world.h"
+#include "game/game_state.h"
+#include "game/world.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 

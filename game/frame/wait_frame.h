@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/shell/game.h"
+#include "game/game.h"
 
 namespace pondix {
 

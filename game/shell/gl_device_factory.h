@@ -3,19 +3,19 @@
 #include "platform/platform.h"
 #include "platform/sdl_window.h"
 
-namespace platform {
+namespace pondix {
 
 // Makes the game's 3D device on the game window's OpenGL context; each frame the device shows
 // is presented by the window.
-class GlDeviceFactory : public DeviceFactory {
+class GlDeviceFactory : public platform::DeviceFactory {
  public:
-  explicit GlDeviceFactory(SdlWindow& window) : window_(window) {}
+  explicit GlDeviceFactory(platform::SdlWindow& window) : window_(window) {}
 
   std::shared_ptr<rm::Device> CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
                                            int32_t height) override;
 
  private:
-  SdlWindow& window_;
+  platform::SdlWindow& window_;
 };
 
-}  // namespace platform
+}  // namespace pondix
