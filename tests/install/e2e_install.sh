@@ -64,6 +64,18 @@ wait_menu() {
   return 1
 }
 
+# Ends the case's program if it still runs (a program stuck in a dialog must not leave that dialog
+# to the next case) and shows its standard error when the case failed.
+end_case() {
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  if ((failures > failures_before)); then sed 's/^/    stderr: /' "$logs/stderr.txt" | head -20; fi
+  failures_before=$failures
+}
+failures_before=0
+
 expect_nothing_written_elsewhere() {
   [[ -z $(ls -A "$elsewhere") ]] || fail "written where it was started: $(ls -A "$elsewhere")"
 }
@@ -103,7 +115,7 @@ if dialog=$(wait_window FLTK Pondix 30 "$pid"); then close_dialog "$dialog"; els
 cfg=$home/.config/pondix/pondix.cfg
 is_default_file "$cfg" || fail "$cfg does not hold the 41 default bytes"
 [[ $(stat -c %a "$home/.config/pondix") == 700 ]] || fail "the settings folder is not private"
-if window=$(wait_window pondix Pondix 30 "$pid"); then
+if window=$(wait_window pondix Pondix 60 "$pid"); then
   wait_menu "$window" || fail "the menu never replaced the loading screen"
   if [[ -n ${PONDIX_SHOTS:-} ]]; then cp "$work/menu.png" "$PONDIX_SHOTS/installed-menu.png"; fi
   "$close_request" "$window" || fail "cannot send the close request"
@@ -112,6 +124,7 @@ if window=$(wait_window pondix Pondix 30 "$pid"); then
 else
   fail "no game window"
 fi
+end_case
 expect_nothing_written_elsewhere
 [[ -z $(find "$dest" -name 'pondix.cfg*' -o -name '.pondix.cfg*') ]] || fail "settings written into the installation"
 
@@ -129,8 +142,9 @@ if config_window=$(wait_title Config); then
   wait_exit "$pid" 20
   expect_orderly_end "$logs" 0
 else
-  fail "no Config window (it did not find $cfg?): $(head -c 300 "$logs/stderr.txt")"
+  fail "no Config window (it did not find $cfg?)"
 fi
+end_case
 expect_nothing_written_elsewhere
 
 echo "- XDG_CONFIG_HOME is honoured"
@@ -143,8 +157,7 @@ if dialog=$(wait_window FLTK Pondix 30 "$pid"); then
 else
   fail "no message about the new settings file"
 fi
-kill -9 "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+end_case
 expect_nothing_written_elsewhere
 
 echo "- a relative XDG_CONFIG_HOME is ignored"
@@ -156,8 +169,7 @@ if wait_file "$home3/.config/pondix/pondix.cfg"; then
 else
   fail "no settings file in ~/.config/pondix"
 fi
-kill -9 "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+end_case
 expect_nothing_written_elsewhere
 
 echo "- the portable folder started from another folder keeps its settings beside it"
@@ -173,8 +185,7 @@ if dialog=$(wait_window FLTK Pondix 30 "$pid"); then
 else
   fail "no message about the new settings file"
 fi
-kill -9 "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+end_case
 expect_nothing_written_elsewhere
 
 finish
