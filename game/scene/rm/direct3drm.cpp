@@ -5,6 +5,8 @@
 
 namespace rm {
 
+Direct3DRM::Direct3DRM() : importer_(std::make_shared<XFileImporter>()) {}
+
 std::shared_ptr<Frame> Direct3DRM::CreateFrame(const std::shared_ptr<Frame>& parent) {
   std::shared_ptr<Frame> frame(new Frame(parent.get()));
   if (parent != nullptr) parent->children_.push_back(frame);
@@ -12,7 +14,7 @@ std::shared_ptr<Frame> Direct3DRM::CreateFrame(const std::shared_ptr<Frame>& par
 }
 
 std::shared_ptr<MeshBuilder> Direct3DRM::CreateMeshBuilder() {
-  return std::make_shared<MeshBuilder>();
+  return std::make_shared<MeshBuilder>(importer_);
 }
 
 std::shared_ptr<Texture> Direct3DRM::LoadTexture(const std::string& file) {

@@ -12,6 +12,7 @@
 #include "game/scene/rm/texture.h"
 #include "game/scene/rm/vector.h"
 #include "game/scene/rm/viewport.h"
+#include "game/scene/rm/x_file_reader.h"
 
 namespace rm {
 
@@ -19,9 +20,13 @@ namespace rm {
 // viewports. Everything but the devices and viewports works without a window.
 class Direct3DRM {
  public:
+  // Starts the process that reads the .x files of every mesh builder made here: best done
+  // before a GL context exists, while starting a process is cheap.
+  Direct3DRM();
+
   // A frame at the parent's origin with the parent's axes; nullptr for the root of a scene.
   std::shared_ptr<Frame> CreateFrame(const std::shared_ptr<Frame>& parent);
-  // An empty mesh builder.
+  // An empty mesh builder; its files are read by this root's reader process.
   std::shared_ptr<MeshBuilder> CreateMeshBuilder();
   // Reads a .bmp file (relative to the current directory); throws rm::Error.
   std::shared_ptr<Texture> LoadTexture(const std::string& file);
@@ -42,6 +47,9 @@ class Direct3DRM {
   std::shared_ptr<Viewport> CreateViewport(const std::shared_ptr<Device>& device,
                                            const std::shared_ptr<Frame>& camera, int x, int y,
                                            int width, int height);
+
+ private:
+  std::shared_ptr<XFileImporter> importer_;
 };
 
 }  // namespace rm

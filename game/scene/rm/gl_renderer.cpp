@@ -73,6 +73,16 @@ struct FaceCorners {
   glm::vec3 Front() const { return glm::cross(b - a, c - a); }
 };
 
+// True when two groups of a mesh are drawn alike but for the colours their vertices carry: the
+// same texture and the same highlight and glow.
+bool SameLook(const MeshBuilder& mesh, std::size_t a, std::size_t b) {
+  const MeshGroup& first = mesh.Data().groups[a];
+  const MeshGroup& second = mesh.Data().groups[b];
+  if (first.texture != second.texture || !(first.emissive == second.emissive)) return false;
+  return mesh.GetMaterial() != nullptr ||
+         (first.specular == second.specular && first.power == second.power);
+}
+
 FaceCorners CornersOf(const MeshData& data, const MeshFace& face) {
   auto corner = [&](int k) { return glm::vec3(ToGlm(data.vertices[face.v[k]].position)); };
   return {corner(0), corner(1), corner(2)};
@@ -355,24 +365,37 @@ const GlProgram& GlRenderer::UseProgram(bool textured, const DrawItem& item) {
   return program;
 }
 
-void GlRenderer::DrawGroup(const DrawItem& item, const Geometry& geometry, std::size_t group,
-                           const DrawSettings& settings, RenderStats& stats) {
+void GlRenderer::SetFinish(std::size_t program, const Color& specular, float power,
+                           const Color& emissive) {
+  Finish& held = finish_[program];
+  if (held.set && held.specular == specular && held.power == power && held.emissive == emissive) {
+    return;
+  }
+  const auto& u = programs_[program].Locations();
+  SetColor(u.specular, specular);
+  glUniform1f(u.power, power);
+  SetColor(u.emissive, emissive);
+  held = {true, specular, power, emissive};
+}
+
+void GlRenderer::DrawGroups(const DrawItem& item, const Geometry& geometry, std::size_t first,
+                            std::size_t last, const DrawSettings& settings, RenderStats& stats) {
   const MeshBuilder& mesh = **item.mesh;
-  const Range& range = geometry.ranges[group];
-  const MeshGroup& look = mesh.Data().groups[group];
+  const Range& range = geometry.ranges[first];
+  const GLsizei count = static_cast<GLsizei>(geometry.ranges[last - 1].first - range.first) +
+                        geometry.ranges[last - 1].count;
+  const MeshGroup& look = mesh.Data().groups[first];
   const Texture* texture = look.texture.get();
-  const auto& u = UseProgram(texture != nullptr, item).Locations();
+  UseProgram(texture != nullptr, item);
+  const std::size_t program = ProgramIndex(texture != nullptr);
   const Material* material = mesh.GetMaterial().get();
   if (material != nullptr) {
-    SetColor(u.specular, material->Specular());
-    glUniform1f(u.power, material->Power());
     const Color& own = look.emissive;
     const Color& added = material->Emissive();
-    glUniform3f(u.emissive, own.r + added.r, own.g + added.g, own.b + added.b);
+    SetFinish(program, material->Specular(), material->Power(),
+              {own.r + added.r, own.g + added.g, own.b + added.b, 1});
   } else {
-    SetColor(u.specular, look.specular);
-    glUniform1f(u.power, look.power);
-    SetColor(u.emissive, look.emissive);
+    SetFinish(program, look.specular, look.power, look.emissive);
   }
   if (texture != nullptr) {
     glActiveTexture(GL_TEXTURE0);
@@ -381,12 +404,12 @@ void GlRenderer::DrawGroup(const DrawItem& item, const Geometry& geometry, std::
     glBindSampler(0, smooth ? linear_sampler_ : nearest_sampler_);
   }
   if (geometry.indexed) {
-    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
   } else {
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), range.count);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), count);
   }
-  stats.faces_drawn += range.count / 3;
+  stats.faces_drawn += count / 3;
   ++stats.draw_calls;
 }
 
@@ -421,6 +444,7 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
   stats.visuals_drawn = 0;
   stats.faces_drawn = 0;
   stats.draw_calls = 0;
+  for (Finish& finish : finish_) finish.set = false;
   // Nearest first, by the far side of each mesh, so hidden fragments fail the depth test early.
   // A mesh seen from inside (a sky around the camera) comes after all others, however near its
   // far side: otherwise it would be shaded all over the screen and then mostly painted over.
@@ -442,12 +466,24 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
     const Geometry& geometry = *draw.geometry;
     ++stats.visuals_drawn;
     glBindVertexArray(geometry.vao);
-    for (std::size_t g = 0; g < geometry.ranges.size(); ++g) {
-      if (geometry.ranges[g].count == 0) continue;
-      if (geometry.ranges[g].blended) {
+    const std::vector<Range>& ranges = geometry.ranges;
+    const MeshBuilder& mesh = **draw.item->mesh;
+    for (std::size_t g = 0; g < ranges.size();) {
+      if (ranges[g].count == 0) {
+        ++g;
+      } else if (ranges[g].blended) {
         blended_.push_back({draw.item, &geometry, g, blended_.size()});
+        ++g;
       } else {
-        DrawGroup(*draw.item, geometry, g, settings, stats);
+        // The opaque groups that follow with the same look go in the same call: their faces are
+        // drawn in the same order, and their colours travel with their vertices.
+        std::size_t end = g + 1;
+        while (end < ranges.size() &&
+               (ranges[end].count == 0 || (!ranges[end].blended && SameLook(mesh, g, end)))) {
+          ++end;
+        }
+        DrawGroups(*draw.item, geometry, g, end, settings, stats);
+        g = end;
       }
     }
   }
@@ -462,7 +498,7 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
     glDepthMask(GL_FALSE);
     for (const BlendedDraw& draw : blended_) {
       glBindVertexArray(draw.geometry->vao);
-      DrawGroup(*draw.item, *draw.geometry, draw.group, settings, stats);
+      DrawGroups(*draw.item, *draw.geometry, draw.group, draw.group + 1, settings, stats);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

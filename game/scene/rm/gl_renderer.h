@@ -89,8 +89,11 @@ class GlRenderer : public Renderer {
   std::size_t ProgramIndex(bool textured) const;
   // The program for a draw with or without a texture, in use, with the item's placement set.
   const GlProgram& UseProgram(bool textured, const DrawItem& item);
-  void DrawGroup(const DrawItem& item, const Geometry& geometry, std::size_t group,
-                 const DrawSettings& settings, RenderStats& stats);
+  // Draws the groups first..last - 1 (laid out one after the other, all with one look) in one call.
+  void DrawGroups(const DrawItem& item, const Geometry& geometry, std::size_t first,
+                  std::size_t last, const DrawSettings& settings, RenderStats& stats);
+  // Sets a program's finish uniforms unless they hold these values already.
+  void SetFinish(std::size_t program, const Color& specular, float power, const Color& emissive);
   void SweepReleased();
 
   Device::Present present_;
@@ -98,6 +101,13 @@ class GlRenderer : public Renderer {
   std::array<GlProgram, 4> programs_;
   bool dither_ = false;                      // this frame's choice
   std::array<const DrawItem*, 4> placed_{};  // the item each program is placed for
+  struct Finish {
+    bool set = false;
+    Color specular;
+    float power = 0;
+    Color emissive;
+  };
+  std::array<Finish, 4> finish_{};  // the finish uniforms each program holds
   GLuint nearest_sampler_ = 0;
   GLuint linear_sampler_ = 0;
   SceneWalk walk_;

@@ -8,8 +8,17 @@
 
 namespace rm {
 
+MeshBuilder::MeshBuilder(std::shared_ptr<XFileImporter> importer)
+    : importer_(std::move(importer)) {}
+
 void MeshBuilder::LoadFromFile(const std::string& file) {
-  MeshData loaded = ReadXFile(file);
+  MeshData loaded;
+  if (importer_ != nullptr) {
+    loaded = ReadXFile(file, *importer_);
+  } else {
+    XFileImporter importer;
+    loaded = ReadXFile(file, importer);
+  }
   data_ = std::move(loaded);
   material_.reset();
   file_ = file;

@@ -12,6 +12,8 @@
 
 namespace rm {
 
+class XFileImporter;
+
 // One material of a mesh: the faces that share a colour, finish and texture.
 struct MeshGroup {
   Color diffuse{1, 1, 1, 1};  // face colour; alpha below 1 is drawn blended, after opaque faces
@@ -56,7 +58,9 @@ struct Sphere {
 // visual. One builder may be shown by many frames; changing it changes them all.
 class MeshBuilder {
  public:
-  MeshBuilder() = default;
+  // importer: reads the files loaded into this builder; without one, each load starts an
+  // importer of its own.
+  explicit MeshBuilder(std::shared_ptr<XFileImporter> importer = nullptr);
   MeshBuilder(const MeshBuilder&) = delete;
   MeshBuilder& operator=(const MeshBuilder&) = delete;
 
@@ -96,6 +100,7 @@ class MeshBuilder {
   MeshData data_;
   Sphere bounds_;
   std::shared_ptr<Material> material_;
+  std::shared_ptr<XFileImporter> importer_;
   std::string file_;
   std::uint64_t geometry_version_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
 #include <array>
 #include <assimp/Importer.hpp>
 #include <cerrno>
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include "game/scene/rm/error.h"
-#include "game/scene/rm/isolated_run.h"
 #include "game/scene/rm/mesh_data_codec.h"
 #include "game/scene/rm/x_file_guard.h"
 
@@ -225,7 +225,7 @@ class Collector {
 };
 
 // Geometry and materials of the file's bytes, without textures.
-MeshData Import(const std::vector<char>& bytes, const std::string& file) {
+MeshData ImportHere(const std::vector<char>& bytes, const std::string& file) {
   Assimp::Importer importer;
   // The importer turns DirectX's left-handed data right-handed; ConvertToLeftHanded turns it back,
   // so coordinates, winding and texture coordinates are exactly the file's.
@@ -245,17 +245,40 @@ MeshData Import(const std::vector<char>& bytes, const std::string& file) {
   return data;
 }
 
+// A request to the importer's child: the file name's length (4 bytes), the name, the file's bytes.
+std::vector<char> ImportRequest(const std::vector<char>& bytes, const std::string& file) {
+  const auto length = static_cast<std::uint32_t>(file.size());
+  std::vector<char> request(sizeof length + file.size() + bytes.size());
+  std::memcpy(request.data(), &length, sizeof length);
+  std::copy(file.begin(), file.end(), request.begin() + sizeof length);
+  std::copy(bytes.begin(), bytes.end(), request.begin() + sizeof length + file.size());
+  return request;
+}
+
+std::vector<char> ServeImport(const std::vector<char>& request) {
+  std::uint32_t length = 0;
+  if (request.size() < sizeof length) throw Error("mesh import: a short request");
+  std::memcpy(&length, request.data(), sizeof length);
+  if (request.size() - sizeof length < length) throw Error("mesh import: a short request");
+  const auto name = request.begin() + sizeof length;
+  const std::string file(name, name + length);
+  const std::vector<char> bytes(name + length, request.end());
+  return EncodeMeshData(ImportHere(bytes, file));
+}
+
 }  // namespace
 
-MeshData ReadXFile(const std::string& file) {
+XFileImporter::XFileImporter() : worker_(ServeImport) {}
+
+MeshData XFileImporter::Import(const std::vector<char>& bytes, const std::string& file) {
+  return DecodeMeshData(worker_.Run(ImportRequest(bytes, file), "cannot read mesh '" + file + "'"),
+                        file);
+}
+
+MeshData ReadXFile(const std::string& file, XFileImporter& importer) {
   const std::vector<char> bytes = ReadWholeFile(file);
   CheckDeclaredCounts(bytes, file);
-  // The importer is not proof against every damaged file: it runs in a child process, so a
-  // crash or a runaway allocation there becomes an error here.
-  MeshData data =
-      DecodeMeshData(RunIsolated([&bytes, &file] { return EncodeMeshData(Import(bytes, file)); },
-                                 "cannot read mesh '" + file + "'"),
-                     file);
+  MeshData data = importer.Import(bytes, file);
 
   // Textures named by the materials, read from the current directory, each file once.
   std::map<std::string, std::shared_ptr<Texture>> textures;
