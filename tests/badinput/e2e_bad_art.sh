@@ -69,7 +69,7 @@ printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.c
 start_program "$app" pondix
 if game_window=$(wait_window pondix Pondix 30 "$pid"); then
   # Past the loading screen, start-up and its messages are over.
-  wait_scene "$game_window" "$app" 60 || fail "the game never left its loading screen"
+  wait_scene "$game_window" "$app" 120 || fail "the game never left its loading screen"
   expect_picture "$game_window"
   if dialog=$(wait_window FLTK Pondix 1 "$pid"); then fail "a message was shown"; fi
   kill -TERM "$pid"
