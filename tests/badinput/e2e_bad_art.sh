@@ -68,9 +68,10 @@ echo "- sound croak.wav cut in its data: the game runs on"
 printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
 start_program "$app" pondix
 if game_window=$(wait_window pondix Pondix 30 "$pid"); then
-  sleep 4
-  if dialog=$(wait_window FLTK Pondix 1 "$pid"); then fail "a message was shown"; fi
+  # Past the loading screen, start-up and its messages are over.
+  wait_scene "$game_window" "$app" 120 || fail "the game never left its loading screen"
   expect_picture "$game_window"
+  if dialog=$(wait_window FLTK Pondix 1 "$pid"); then fail "a message was shown"; fi
   kill -TERM "$pid"
 else
   fail "the game window never showed"

@@ -26,7 +26,7 @@ game_takes_defaults() {
   fi
   local game_window
   if game_window=$(wait_window pondix Pondix 30 "$pid"); then
-    sleep 4
+    wait_scene "$game_window" "$app" 120 || fail "the game never left its loading screen"
     expect_picture "$game_window"
     expect_default_file "$app"
     close_game "$pid"

@@ -119,6 +119,25 @@ expect_picture() {
   awk -v s="$spread" 'BEGIN { exit !(s > 0.03) }' || fail "window $id looks blank (spread $spread)"
 }
 
+# Waits up to SECONDS for the game window ID to leave its loading screen for the scene: its
+# picture then differs clearly from APP's loading picture, and it is no blank area either (the
+# window is black for a moment before the loading screen shows). False when it does not.
+wait_scene() {
+  local id=$1 app=$2 seconds=${3:-60} shot=$work/scene-$RANDOM.png difference spread
+  local end=$((SECONDS + seconds))
+  while ((SECONDS < end)); do
+    if import -window "$id" "$shot" 2>/dev/null; then
+      difference=$(compare -metric RMSE "$shot" "$app/loading.bmp" null: 2>&1 |
+        sed -n 's/.*(\(.*\)).*/\1/p')
+      spread=$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+      [[ -n $difference ]] &&
+        awk -v d="$difference" -v s="$spread" 'BEGIN { exit !(d > 0.15 && s > 0.03) }' && return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
 # The file holds exactly the game's 41 default bytes.
 expect_default_file() {
   printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$work/default.cfg"

@@ -1,46 +1,21 @@
-// The settings window: loading, saving and the desktop check without showing it; shown, its
-// keyboard focus.
+// The settings window without showing it: loading, saving, the desktop check, its controls.
 #include "config/frm_config.h"
 
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "config/picture_file.h"
+#include "tests/config/config_window_fixture.h"
 
 namespace {
 
-struct Shown {
-  std::string text, title;
-  platform::MessageIcon icon;
-};
-
-class RecordingDialogs : public platform::Dialogs {
- public:
-  void MessageBox(const std::string& text, const std::string& title,
-                  platform::MessageIcon icon) override {
-    shown.push_back({text, title, icon});
-  }
-  std::string InputBox(const std::string&, const std::string&) override { return {}; }
-  std::vector<Shown> shown;
-};
-
-// Builds "A\r\nB\r\n..." from lines.
-std::string File(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
-const std::string kGameDefault = File({"FALSE", "640", "480", "FALSE", "TRUE", "FALSE", "18"});
+using config_test::ConfigWindowTest;
+using config_test::File;
+using config_test::kGameDefault;
 
 // The size list as the window must offer it: the entry, and the width and height lines it writes.
 struct SizeEntry {
@@ -58,53 +33,6 @@ const char* const kDesktopWarning =
     "You chose a display size that, when windowed, will be bigger than your desktop. Either select "
     "a lower resolution or switch to full screen.";
 const char* const kFileFailure = "Sorry, config file not found";
-
-// A program directory of its own per test, with the shipped pictures when the build made them.
-class ConfigWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "pondix_config_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    for (const char* name : {"skin.bmp", "monitor.bmp"}) {
-      std::filesystem::copy_file(std::filesystem::path(PONDIX_BIN_DIR) / name, dir_ / name);
-    }
-  }
-  void TearDown() override {
-    form_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  void Put(const std::string& bytes) {
-    std::ofstream(dir_ / "pondix.cfg", std::ios::binary) << bytes;
-  }
-  std::string Bytes() const {
-    std::ifstream in(dir_ / "pondix.cfg", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  // Opens the window on the current file; false when it refused to load.
-  bool Open() {
-    form_ = std::make_unique<frmConfig>(config::ConfigEnvironment{
-        dialogs_, dir_, dir_ / "pondix.cfg", [this] { return desktop_height_; }});
-    return form_->Load();
-  }
-  void Choose(int entry) {
-    form_->lstDisplay->value(entry);
-    form_->lstDisplay->do_callback();
-  }
-  void Click(Fl_Widget* button) { button->do_callback(); }
-  std::string Choice() const {
-    const char* text = form_->lstDisplay->text();
-    return text ? text : "";
-  }
-
-  std::filesystem::path dir_;
-  RecordingDialogs dialogs_;
-  int desktop_height_ = 1024;
-  std::unique_ptr<frmConfig> form_;
-};
 
 TEST_F(ConfigWindowTest, ListHoldsTheFiveSizesInOrder) {
   Put(kGameDefault);
@@ -366,90 +294,6 @@ TEST_F(ConfigWindowTest, ControlsSitInFrontOfTheOnesListedAfterThem) {
     }
     for (Fl_Widget* w : stacks[s]) EXPECT_EQ(w->parent(), containers[s]);
   }
-}
-
-// Presses one key in the shown window, as FLTK's X event loop hands it over.
-void PressKey(frmConfig& form, int key, int state = 0) {
-  static char text[2] = {};
-  text[0] = key == ' ' ? ' ' : (key == FL_Enter || key == FL_KP_Enter) ? '\r' : '\0';
-  Fl::e_keysym = key;
-  Fl::e_state = state;
-  Fl::e_text = text;
-  Fl::e_length = text[0] ? 1 : 0;
-  Fl::handle(FL_KEYBOARD, &form);
-}
-
-class ConfigKeyboardTest : public ConfigWindowTest {
- protected:
-  // A file that Save would change: only exact capital "TRUE" is kept as it stands.
-  const std::string kChangedBySave = File({"true", "640", "480", "FALSE", "TRUE", "FALSE", "18"});
-
-  void SetUp() override {
-    ConfigWindowTest::SetUp();
-    Put(kChangedBySave);
-    ASSERT_TRUE(Open());
-    form_->ShowCentred();
-    for (int i = 0; i < 40 && !form_->visible(); ++i) Fl::wait(0.05);
-    ASSERT_TRUE(form_->visible());
-  }
-  void TearDown() override {
-    if (form_) form_->hide();
-    ConfigWindowTest::TearDown();
-  }
-};
-
-TEST_F(ConfigKeyboardTest, AtFirstNothingVisibleHasTheFocusAndSpaceOrEnterDoNothing) {
-  frmConfig& f = *form_;
-  EXPECT_EQ(Fl::focus(), f.picMainSkin);
-  for (int key : {int(' '), FL_Enter, FL_KP_Enter}) PressKey(f, key);
-  EXPECT_EQ(Bytes(), kChangedBySave);
-  EXPECT_TRUE(f.shown());
-  EXPECT_EQ(Fl::focus(), f.picMainSkin);
-}
-
-TEST_F(ConfigKeyboardTest, EnterNeverMovesTheFocus) {
-  frmConfig& f = *form_;
-  for (Fl_Widget* stop : std::initializer_list<Fl_Widget*>{f.picMainSkin, f.chkFS, f.chkMusic,
-                                                           f.picPreview, f.picDisplay}) {
-    ASSERT_TRUE(stop->take_focus());
-    PressKey(f, FL_Enter);
-    EXPECT_EQ(Fl::focus(), stop) << stop->label();
-  }
-  EXPECT_EQ(Bytes(), kChangedBySave);
-}
-
-TEST_F(ConfigKeyboardTest, TabPassesEveryStopInOrderAndShiftTabComesBack) {
-  frmConfig& f = *form_;
-  // The picture boxes are stops; the frame, the title and the icon are not.
-  const std::vector<Fl_Widget*> order = {f.picMainSkin,  f.cmdSave, f.cmdQuit,    f.chkFS,
-                                         f.chkFiltering, f.chkFlat, f.chkMusic,   f.picPreview,
-                                         f.picDisplay,   f.cmdExit, f.lstDisplay, f.picMainSkin};
-  ASSERT_EQ(Fl::focus(), order[0]);
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    PressKey(f, FL_Tab);
-    EXPECT_EQ(Fl::focus(), order[i]) << "after tab " << i;
-  }
-  for (std::size_t i = order.size() - 1; i-- > 0;) {
-    PressKey(f, FL_Tab, FL_SHIFT);
-    EXPECT_EQ(Fl::focus(), order[i]) << "back to stop " << i;
-  }
-  EXPECT_EQ(Bytes(), kChangedBySave);
-}
-
-TEST_F(ConfigKeyboardTest, EnterOrSpacePressesTheButtonTabbedTo) {
-  frmConfig& f = *form_;
-  PressKey(f, FL_Tab);
-  ASSERT_EQ(Fl::focus(), f.cmdSave);
-  PressKey(f, FL_Enter);
-  EXPECT_EQ(Bytes(), kGameDefault);
-  Put(kChangedBySave);
-  PressKey(f, ' ');
-  EXPECT_EQ(Bytes(), kGameDefault);
-  EXPECT_TRUE(f.shown());
-  PressKey(f, FL_Tab);
-  ASSERT_EQ(Fl::focus(), f.cmdQuit);
-  PressKey(f, ' ');
-  EXPECT_FALSE(f.shown());
 }
 
 TEST_F(ConfigWindowTest, MissingPicturesLeaveAPlainWindowThatStillWorks) {

@@ -23,7 +23,8 @@
 
 namespace {
 
-// The watcher below must be the only other client: a display of the test's own.
+// The watcher below must be the only other client, and the keyboard tests' window must keep the
+// X focus: a display of this program's own.
 [[maybe_unused]] ::testing::Environment* const kDisplay =
     ::testing::AddGlobalTestEnvironment(new config_test::PrivateDisplay);
 

@@ -16,9 +16,11 @@ TEST(SpawnLauncher, ArgumentsReachTheProgramUnchanged) {
   // `test A = B` succeeds only if both arguments arrive as the same single words; through a shell
   // the blanks, semicolon and dollar would split or expand them.
   const std::string tricky = "a b; echo $HOME && `id` | x";
+  // One at a time: starting a program reaps those already finished, statuses and all.
   launcher.Start({"test", tricky, "=", tricky});
+  std::vector<int> statuses = launcher.WaitAll();
   launcher.Start({"test", tricky, "=", "a"});
-  const std::vector<int> statuses = launcher.WaitAll();
+  statuses.push_back(launcher.WaitAll().at(0));
   ASSERT_EQ(statuses.size(), 2u);
   EXPECT_TRUE(WIFEXITED(statuses[0]) && WEXITSTATUS(statuses[0]) == 0);
   EXPECT_TRUE(WIFEXITED(statuses[1]) && WEXITSTATUS(statuses[1]) == 1);
@@ -43,8 +45,9 @@ TEST(SpawnLauncher, StartedProgramsCanBeEndedBySignals) {
   ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
   SpawnLauncher launcher;
   launcher.Start({"sh", "-c", "kill -TERM $$; exit 3"});
+  std::vector<int> statuses = launcher.WaitAll();
   launcher.Start({"sh", "-c", "kill -INT $$; exit 3"});
-  const std::vector<int> statuses = launcher.WaitAll();
+  statuses.push_back(launcher.WaitAll().at(0));
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ASSERT_EQ(statuses.size(), 2u);
   EXPECT_TRUE(WIFSIGNALED(statuses[0]) && WTERMSIG(statuses[0]) == SIGTERM) << statuses[0];

@@ -37,7 +37,7 @@ default_file() { printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n
 menu_window() {
   local app=$1 window
   window=$(wait_window pondix Pondix 60 "$pid") || return 1
-  wait_scene "$window" "$app" 60 || return 1
+  wait_scene "$window" "$app" 120 || return 1
   echo "$window"
 }
 
