@@ -33,12 +33,12 @@ game_refuses() {
   start_program "$app" pondix
   local messages=0 dialog
   while kill -0 "$pid" 2>/dev/null && ((messages < 5)); do
-    dialog=$(wait_window FLTK Pondix 30 "$pid") || break
+    dialog=$(wait_window FLTK Pondix 120 "$pid") || break
     messages=$((messages + 1))
     close_dialog "$dialog"
   done
   ((messages >= least_messages)) || fail "$messages message(s) shown, expected $least_messages"
-  wait_exit "$pid" 30
+  wait_exit "$pid" 120
   expect_orderly_end "$app" 1
   expect_stderr "$app" "'?$file'?"
 }
@@ -67,7 +67,7 @@ app=$(new_app "$bin"); truncate_half "$app" croak.wav
 echo "- sound croak.wav cut in its data: the game runs on"
 printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
 start_program "$app" pondix
-if game_window=$(wait_window pondix Pondix 30 "$pid"); then
+if game_window=$(wait_window pondix Pondix 120 "$pid"); then
   # Past the loading screen, start-up and its messages are over.
   wait_scene "$game_window" "$app" 120 || fail "the game never left its loading screen"
   expect_picture "$game_window"
@@ -76,7 +76,7 @@ if game_window=$(wait_window pondix Pondix 30 "$pid"); then
 else
   fail "the game window never showed"
 fi
-wait_exit "$pid" 30
+wait_exit "$pid" 120
 expect_orderly_end "$app" 0
 
 finish

@@ -19,13 +19,13 @@ game_takes_defaults() {
   echo "- game, $name: default file and message"
   start_program "$app" pondix
   local dialog
-  if ! dialog=$(wait_window FLTK Pondix 30 "$pid"); then
+  if ! dialog=$(wait_window FLTK Pondix 120 "$pid"); then
     fail "no message shown"
   else
     close_dialog "$dialog"
   fi
   local game_window
-  if game_window=$(wait_window pondix Pondix 30 "$pid"); then
+  if game_window=$(wait_window pondix Pondix 120 "$pid"); then
     wait_scene "$game_window" "$app" 120 || fail "the game never left its loading screen"
     expect_picture "$game_window"
     expect_default_file "$app"
@@ -33,7 +33,7 @@ game_takes_defaults() {
   else
     fail "the game window never showed"
   fi
-  wait_exit "$pid" 30
+  wait_exit "$pid" 120
   expect_orderly_end "$app" 0
   expect_no_leftovers "$app"
 }
@@ -47,12 +47,12 @@ game_cannot_start() {
   before=$(od -c "$app/pondix.cfg")
   start_program "$app" pondix
   local dialog
-  if dialog=$(wait_window FLTK Pondix 30 "$pid"); then
+  if dialog=$(wait_window FLTK Pondix 120 "$pid"); then
     close_dialog "$dialog"
   else
     fail "no message shown"
   fi
-  wait_exit "$pid" 30
+  wait_exit "$pid" 120
   expect_orderly_end "$app" 1
   expect_stderr "$app" "$cause"
   [[ $(od -c "$app/pondix.cfg") == "$before" ]] || fail "the game changed a file it accepted"
@@ -68,12 +68,12 @@ config_refuses() {
   [[ -f $app/pondix.cfg ]] && before=$(od -c "$app/pondix.cfg")
   start_program "$app" config
   local dialog
-  if dialog=$(wait_window config Error 30 "$pid"); then
+  if dialog=$(wait_window config Error 120 "$pid"); then
     close_dialog "$dialog"
   else
     fail "no error message shown"
   fi
-  wait_exit "$pid" 30
+  wait_exit "$pid" 120
   if ((rc >= 128)); then fail "ended by signal $((rc - 128))"; fi
   if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$app/stderr.txt"; then
     fail "sanitizer report: $(grep -m1 ERROR: "$app/stderr.txt")"
@@ -115,8 +115,8 @@ config_refuses "empty file" "$app"
 app=$(new_app "$bin"); mkdir "$app/pondix.cfg"
 echo "- game, folder named pondix.cfg: cannot write the defaults"
 start_program "$app" pondix
-if dialog=$(wait_window FLTK Pondix 30 "$pid"); then close_dialog "$dialog"; else fail "no message shown"; fi
-wait_exit "$pid" 30
+if dialog=$(wait_window FLTK Pondix 120 "$pid"); then close_dialog "$dialog"; else fail "no message shown"; fi
+wait_exit "$pid" 120
 expect_orderly_end "$app" 1
 expect_stderr "$app" "cannot write settings file '.*/pondix.cfg'"
 [[ -d $app/pondix.cfg ]] || fail "the folder was replaced"

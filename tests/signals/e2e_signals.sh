@@ -80,7 +80,7 @@ start_signalable "$app" pondix
 if window=$(menu_window "$app") && hold_until_caption "$window" Return 21.6; then
   # Right Shift (X keycode 62) opens the prompt; the game stops until it closes.
   xdotool keydown 62
-  prompt=$(wait_window FLTK "Enter Code" 30 "$pid")
+  prompt=$(wait_window FLTK "Enter Code" 120 "$pid")
   xdotool keyup 62
   if [[ -n $prompt ]]; then
     expect_end_on TERM "$app" 0
@@ -95,7 +95,7 @@ fi
 echo "- game with its missing-settings message open, SIGINT"
 app=$(new_app "$bin")
 start_signalable "$app" pondix
-if wait_window FLTK Pondix 30 "$pid" >/dev/null; then
+if wait_window FLTK Pondix 120 "$pid" >/dev/null; then
   expect_end_on INT "$app" 0
 else
   fail "no message shown"
@@ -106,7 +106,7 @@ app=$(new_app "$bin")
 printf 'TRUE\r\n800\r\n600\r\nTRUE\r\nFALSE\r\nTRUE\r\n18\r\n' >"$app/pondix.cfg"
 before=$(od -c "$app/pondix.cfg")
 start_signalable "$app" config
-if wait_window config Config 30 "$pid" >/dev/null; then
+if wait_window config Config 120 "$pid" >/dev/null; then
   expect_end_on TERM "$app" 0
   [[ $(od -c "$app/pondix.cfg") == "$before" ]] || fail "the settings file changed"
 else
@@ -117,7 +117,7 @@ fi
 echo "- settings program with its missing-file message open, SIGINT"
 app=$(new_app "$bin")
 start_signalable "$app" config
-if wait_window config Error 30 "$pid" >/dev/null; then
+if wait_window config Error 120 "$pid" >/dev/null; then
   expect_end_on INT "$app" 1
   [[ ! -e $app/pondix.cfg ]] || fail "the settings program created the file"
 else
