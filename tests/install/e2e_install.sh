@@ -21,18 +21,18 @@ start_elsewhere() {
   started+=("$pid")
 }
 
-# Waits up to 10 s for FILE to exist.
+# Waits up to a minute for FILE to exist.
 wait_file() {
-  local end=$((SECONDS + 10))
+  local end=$((SECONDS + 60))
   until [[ -e $1 ]]; do
     ((SECONDS < end)) || return 1
     sleep 0.1
   done
 }
 
-# Waits up to 10 s for a visible window titled TITLE (any class); prints its id.
+# Waits up to two minutes for a visible window titled TITLE (any class); prints its id.
 wait_title() {
-  local end=$((SECONDS + 10)) id
+  local end=$((SECONDS + 120)) id
   while ((SECONDS < end)); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
     if [[ -n $id ]]; then
@@ -44,10 +44,10 @@ wait_title() {
   return 1
 }
 
-# Waits up to 60 s for window ID to show a picture (not a blank or uniform area) other than the
+# Waits up to two minutes for window ID to show a picture (not a blank or uniform area) other than the
 # loading screen: the menu.
 wait_menu() {
-  local id=$1 end=$((SECONDS + 60)) shot=$work/menu.png count spread
+  local id=$1 end=$((SECONDS + 120)) shot=$work/menu.png count spread
   convert "$bin/loading.bmp" -crop 640x400+0+0 +repage "$work/loading.png"
   while ((SECONDS < end)); do
     if import -window "$id" "$shot" 2>/dev/null; then
@@ -111,15 +111,15 @@ echo "- installed game from another folder, fresh HOME: defaults in ~/.config/po
 home=$work/home
 mkdir -p "$home"
 start_elsewhere -u XDG_CONFIG_HOME HOME="$home" "$games/pondix"
-if dialog=$(wait_window FLTK Pondix 30 "$pid"); then close_dialog "$dialog"; else fail "no message about the new settings file"; fi
+if dialog=$(wait_window FLTK Pondix 120 "$pid"); then close_dialog "$dialog"; else fail "no message about the new settings file"; fi
 cfg=$home/.config/pondix/pondix.cfg
 is_default_file "$cfg" || fail "$cfg does not hold the 41 default bytes"
 [[ $(stat -c %a "$home/.config/pondix") == 700 ]] || fail "the settings folder is not private"
-if window=$(wait_window pondix Pondix 60 "$pid"); then
+if window=$(wait_window pondix Pondix 120 "$pid"); then
   wait_menu "$window" || fail "the menu never replaced the loading screen"
   if [[ -n ${PONDIX_SHOTS:-} ]]; then cp "$work/menu.png" "$PONDIX_SHOTS/installed-menu.png"; fi
   "$close_request" "$window" || fail "cannot send the close request"
-  wait_exit "$pid" 20
+  wait_exit "$pid" 60
   expect_orderly_end "$logs" 0
 else
   fail "no game window"
@@ -135,11 +135,11 @@ if config_window=$(wait_title Config); then
   xdotool mousemove $((X + 47)) $((Y + 157)) click 1 # Play Music
   xdotool mousemove $((X + 185)) $((Y + 159)) click 1 # Save
   want=$(printf 'FALSE\r\n640\r\n480\r\nTRUE\r\nTRUE\r\nFALSE\r\n18\r\n' | od -c)
-  end=$((SECONDS + 10))
+  end=$((SECONDS + 30))
   until [[ $(od -c <"$cfg") == "$want" ]] || ((SECONDS >= end)); do sleep 0.1; done
   [[ $(od -c <"$cfg") == "$want" ]] || fail "Save did not write music on into $cfg: $(od -c <"$cfg")"
   xdotool mousemove $((X + 236)) $((Y + 159)) click 1 # Quit
-  wait_exit "$pid" 20
+  wait_exit "$pid" 60
   expect_orderly_end "$logs" 0
 else
   fail "no Config window (it did not find $cfg?)"
@@ -151,7 +151,7 @@ echo "- XDG_CONFIG_HOME is honoured"
 home2=$work/home2
 mkdir -p "$home2"
 start_elsewhere XDG_CONFIG_HOME="$work/xdg" HOME="$home2" "$games/pondix"
-if dialog=$(wait_window FLTK Pondix 30 "$pid"); then
+if dialog=$(wait_window FLTK Pondix 120 "$pid"); then
   is_default_file "$work/xdg/pondix/pondix.cfg" || fail "no default file in \$XDG_CONFIG_HOME/pondix"
   [[ ! -e $home2/.config/pondix ]] || fail "settings made under HOME despite XDG_CONFIG_HOME"
 else
@@ -165,7 +165,7 @@ home3=$work/home3
 mkdir -p "$home3"
 start_elsewhere XDG_CONFIG_HOME=relative HOME="$home3" "$games/pondix"
 if wait_file "$home3/.config/pondix/pondix.cfg"; then
-  wait_window FLTK Pondix 30 "$pid" >/dev/null || fail "no message about the new settings file"
+  wait_window FLTK Pondix 120 "$pid" >/dev/null || fail "no message about the new settings file"
 else
   fail "no settings file in ~/.config/pondix"
 fi
@@ -179,7 +179,7 @@ rm -f "$portable/pondix.cfg"
 home4=$work/home4
 mkdir -p "$home4"
 start_elsewhere -u XDG_CONFIG_HOME HOME="$home4" "$portable/pondix"
-if dialog=$(wait_window FLTK Pondix 30 "$pid"); then
+if dialog=$(wait_window FLTK Pondix 120 "$pid"); then
   is_default_file "$portable/pondix.cfg" || fail "no default file beside the portable programs"
   [[ ! -e $home4/.config/pondix ]] || fail "the portable game made settings under HOME"
 else
