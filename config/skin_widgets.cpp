@@ -70,8 +70,9 @@ int PictureBox::handle(int event) {
   if (IsEnterShortcut(event)) return 0;
   switch (event) {
     case FL_FOCUS:
-      // Reached backward, the controls inside come first; otherwise the box itself.
-      if (IsTab() && Backward() && FocusChild(*this, true)) return 1;
+      // Reached backward, the last control inside that takes the focus gets it (the box keeps
+      // it for the caller); otherwise the box itself.
+      if (IsTab() && Backward()) FocusChild(*this, true);
       return 1;
     case FL_UNFOCUS:
       return 1;
