@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/game_state.h"
 #include "game/world.h"
@@ -29,6 +30,9 @@ struct ShellState {
 
   // The sound device; empty when none could be opened (the game then runs silently).
   std::unique_ptr<platform::SoundDevice> DSound;
+
+  // The user's decimal separator, for the numbers the caption shows.
+  std::string DecimalSeparator = ".";
 };
 
 using SoundBufferPtr = std::shared_ptr<platform::SoundBuffer>;

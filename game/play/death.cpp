@@ -47,18 +47,33 @@ class SequenceFlag {
   Boolean& flag_;
 };
 
-// While the squash runs the frog shows SquashMesh; a squash abandoned halfway gives the frog its
-// rest cel back instead of leaving the flattened mesh on it.
+// Gives SquashMesh its frog shape back for the next squash: read again from "frog.x" in the
+// program directory and brought to the frog's size.
+void ReloadSquashMesh(Game& game) {
+  std::filesystem::current_path(game.platform.data_directory);
+  game.world.SquashMesh->LoadFromFile("frog.x");
+  game.world.SquashMesh->ScaleMesh(0.03f, 0.03f, 0.03f);
+}
+
+// While the squash runs the frog shows SquashMesh. A squash abandoned halfway ends as a finished
+// one does: the frog shows its rest cel again and SquashMesh gets its shape back, so the next
+// squash does not start half flat.
 class SquashVisual {
  public:
-  explicit SquashVisual(World& world) : world_(world), exceptions_(std::uncaught_exceptions()) {}
+  explicit SquashVisual(Game& game) : game_(game), exceptions_(std::uncaught_exceptions()) {}
   ~SquashVisual() {
     if (std::uncaught_exceptions() > exceptions_) {
+      World& world = game_.world;
       try {
-        world_.FrogFrame->DeleteVisual(world_.SquashMesh);
-        world_.FrogFrame->AddVisual(world_.FrogMeshes[0]);
+        world.FrogFrame->DeleteVisual(world.SquashMesh);
+        world.FrogFrame->AddVisual(world.FrogMeshes[0]);
       } catch (const std::exception&) {
         // The sequence is already failing; its failure is the one that travels on.
+      }
+      try {
+        ReloadSquashMesh(game_);
+      } catch (const std::exception&) {
+        // As above.
       }
     }
   }
@@ -66,7 +81,7 @@ class SquashVisual {
   SquashVisual& operator=(const SquashVisual&) = delete;
 
  private:
-  World& world_;
+  Game& game_;
   int exceptions_;
 };
 
@@ -93,7 +108,10 @@ class EndText {
   void Remove() {
     shown_ = false;
     world_.EndFrame->DeleteVisual(text_);
-    world_.EndFrame->SetPosition(world_.CameraGoal, 0, 0, 6);
+    // Back to (0, 0, 6) in front of its parent, the camera, where the world's construction put
+    // it. Not relative to CameraGoal: when a second ending ran inside this one, it has moved
+    // CameraGoal to the menu's place by the time this scene cleans up.
+    world_.EndFrame->SetPosition(nullptr, 0, 0, 6);
   }
 
  private:
@@ -102,10 +120,11 @@ class EndText {
   bool shown_ = true;
 };
 
-// The fish has reached the sunk frog when its probe is within 1.0 of the frog in x and z, or
-// when the fish itself is. The probe alone can miss for good: a fish swimming to and fro around
-// a frog on whole-number coordinates may never have its probe in reach, and the fish is held in
-// z -61..-36, short of a frog sunk at z -35.
+// The fish has reached the sunk frog when its probe is within 1.0 of the frog in x and z. The
+// probe alone can miss for good: a fish swimming to and fro across a frog on whole-number
+// coordinates may never have its probe in reach. So the fish has also reached the frog once it
+// is within one swim step of it in x and z, as near as it can come before it swings across.
+// (A frog sunk where the fish cannot come, beyond its band z -61..-36, waits for kLongestSink.)
 bool FishReached(const Game& game) {
   const rm::Frame& frog = *game.world.FrogFrame;
   if (Overlaps(frog, ProbeOf(game.state.FishPos), 0.5, 0.5)) {
@@ -113,7 +132,7 @@ bool FishReached(const Game& game) {
   }
   const rm::Vector at = frog.GetPosition(nullptr);
   const rm::Vector fish = game.state.FishPos;
-  return std::abs(fish.x - at.x) < 1 && std::abs(fish.z - at.z) < 1;
+  return std::abs(fish.x - at.x) < kSinkingFishStep && std::abs(fish.z - at.z) < kSinkingFishStep;
 }
 
 void Sink(Game& game) {
@@ -142,7 +161,7 @@ void Squash(Game& game) {
   World& world = game.world;
   {
     SequenceFlag squashing(game.state.Squashing);
-    SquashVisual visual(world);
+    SquashVisual visual(game);
     world.FrogFrame->DeleteVisual(world.FrogFrame->GetVisual(0));
     world.FrogFrame->AddVisual(world.SquashMesh);
     PlaySound(game, game.sounds.SplatSound, false, false);
@@ -158,9 +177,7 @@ void Squash(Game& game) {
       RenderFrame(game);
     }
   }
-  std::filesystem::current_path(game.platform.data_directory);
-  world.SquashMesh->LoadFromFile("frog.x");
-  world.SquashMesh->ScaleMesh(0.03f, 0.03f, 0.03f);
+  ReloadSquashMesh(game);
   world.FrogFrame->DeleteVisual(world.SquashMesh);
   world.FrogFrame->AddVisual(world.FrogMeshes[0]);
   world.FrogFrame->SetPosition(nullptr, kRespawnX, kRespawnY, kStartLineZ);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "game/frame/sound_bank.h"
 #include "game/play/death.h"
@@ -162,8 +163,9 @@ void MoveFrog(Game& game) {
   Ride(game);
   CheckHedge(game);
   if (game.state.DebugDisplay) {
-    game.platform.window.SetCaption(SingleText(game.state.FrogPos.x) + "  " +
-                                    SingleText(game.state.FrogPos.z));
+    const std::string& separator = game.shell.DecimalSeparator;
+    game.platform.window.SetCaption(SingleText(game.state.FrogPos.x, separator) + "  " +
+                                    SingleText(game.state.FrogPos.z, separator));
   }
 }
 

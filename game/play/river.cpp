@@ -59,7 +59,7 @@ void CheckFish(Game& game) {
 
   world.FrogMarker->SetPosition(nullptr, state.FrogPos.x, -1.5f, state.FrogPos.z);
   fish->LookAt(world.FrogMarker, nullptr, rm::Frame::kNoRoll);
-  fish->SetPosition(fish, 0, 0, state.Sinking ? 0.22f : 0.08f);
+  fish->SetPosition(fish, 0, 0, state.Sinking ? kSinkingFishStep : kFishStep);
   world.FrogMarker->SetPosition(nullptr, state.FrogPos.x, -1, state.FrogPos.z);
   fish->LookAt(world.FrogMarker, nullptr, rm::Frame::kNoRoll);
   state.FishPos = fish->GetPosition(nullptr);

@@ -4,6 +4,10 @@
 
 namespace pondix {
 
+// How far the fish swims in a frame toward the frog: faster while a drowned frog sinks.
+inline constexpr float kFishStep = 0.08f;
+inline constexpr float kSinkingFishStep = 0.22f;
+
 // Reseeds the random source from the time of day, gives the logs new speeds (log 0 in
 // [0.07, 0.12), each next one 0.02 faster) and shifts logs 1..8 sideways at random.
 void ResetLogs(Game& game);

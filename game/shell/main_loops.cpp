@@ -69,7 +69,9 @@ void GameLoop(Game& game) {
     Guarded([&] { MoveFrog(game); });
     Guarded([&] { CheckFish(game); });
     Guarded([&] { UpdateCamera(game); });
-    Guarded([&] { game.platform.window.SetCaption(SingleText(state.FrogPos.z)); });
+    Guarded([&] {
+      game.platform.window.SetCaption(SingleText(state.FrogPos.z, game.shell.DecimalSeparator));
+    });
     Guarded([&] { RenderFrame(game); });
   }
 }

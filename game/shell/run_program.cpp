@@ -7,12 +7,14 @@
 #include "game/frame/loop_switch.h"
 #include "game/frame/window_events.h"
 #include "game/game.h"
+#include "game/shell/decimal_separator.h"
 #include "game/shell/frm_game.h"
 
 namespace pondix {
 
 int RunProgram(platform::Platform& platform) {
   Game game(platform);
+  game.shell.DecimalSeparator = UserDecimalSeparator();
   try {
     frmGame_Load(game);
   } catch (const ProgramEnd& end) {

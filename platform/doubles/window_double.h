@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,16 @@ class WindowDouble : public Window {
   void SetStatusText(const std::string& text) override;
   void SetStatusVisible(bool visible) override;
   bool DoEvents() override;
-  void Present() override { ++presents_; }
+  void Present() override {
+    ++presents_;
+    if (on_present_) on_present_();
+  }
   unsigned long NativeId() override { return 0; }
   void Unload() override;
+
+  // Runs `hook` after every frame presented from now on (an empty hook: nothing). Lets a test look
+  // at the scene frame by frame inside the game's own frame loops.
+  void OnPresent(std::function<void()> hook) { on_present_ = std::move(hook); }
 
   // The system asks the window to close at the n-th call of DoEvents from now (1 = the next).
   void CloseAtEvents(int64_t n) { close_at_ = events_ + n; }
@@ -55,6 +63,7 @@ class WindowDouble : public Window {
   int64_t close_at_ = -1;
   int64_t presents_ = 0;
   int64_t close_after_presents_ = -1;
+  std::function<void()> on_present_;
   int32_t width_ = 640;
   int32_t height_ = 480;
 };

@@ -112,11 +112,12 @@ TEST_F(LoadingScreenPicture, StatusTextIsSilverCentredInItsLabel) {
   }
   ASSERT_GE(right, 0) << "no text drawn";
   EXPECT_TRUE(silver);
-  EXPECT_GE(left, kStatusLeft);
-  EXPECT_LT(right, kStatusLeft + kStatusWidth);
-  EXPECT_GE(top, kStatusTop);
-  EXPECT_LT(bottom, kStatusTop + kStatusHeight);
-  EXPECT_NEAR((left + right) / 2.0, kStatusLeft + kStatusWidth / 2.0, 2.0);
+  // The label: left 199, top 450, 253 x 22 pixels.
+  EXPECT_GE(left, 199);
+  EXPECT_LT(right, 199 + 253);
+  EXPECT_GE(top, 450);
+  EXPECT_LT(bottom, 450 + 22);
+  EXPECT_NEAR((left + right) / 2.0, 199 + 253 / 2.0, 2.0);
   // 9-point bold at 96 dots per inch: capitals about 9 pixels high, a 12-pixel line.
   EXPECT_GE(bottom - top + 1, 8);
   EXPECT_LE(bottom - top + 1, 14);
@@ -126,9 +127,9 @@ TEST_F(LoadingScreenPicture, LongStatusTextStaysInsideItsLabel) {
   const std::string long_text(80, 'W');
   SurfacePtr without = ComposeLoadingScreen(art_, {2, false, long_text, false}, 640, 480);
   SurfacePtr with = ComposeLoadingScreen(art_, {2, false, long_text, true}, 640, 480);
-  for (int y = kStatusTop; y < kStatusTop + kStatusHeight; ++y) {
-    EXPECT_EQ(At(with, kStatusLeft - 1, y), At(without, kStatusLeft - 1, y));
-    EXPECT_EQ(At(with, kStatusLeft + kStatusWidth, y), At(without, kStatusLeft + kStatusWidth, y));
+  for (int y = 450; y < 450 + 22; ++y) {
+    EXPECT_EQ(At(with, 199 - 1, y), At(without, 199 - 1, y));
+    EXPECT_EQ(At(with, 199 + 253, y), At(without, 199 + 253, y));
   }
 }
 

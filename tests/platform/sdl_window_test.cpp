@@ -149,35 +149,64 @@ TEST_F(SdlWindowTest, LoadingScreenShowsUntilTheFirstFrame) {
   EXPECT_EQ(ScreenPixel(at.x + 320, at.y + 460), (Rgb{255, 0, 0}));
 }
 
-TEST_F(SdlWindowTest, FullScreenWithoutThatModeCoversTheScreenAndKeepsTheAspect) {
-  const int screen_width = DisplayWidth(display_, DefaultScreen(display_));
-  const int screen_height = DisplayHeight(display_, DefaultScreen(display_));
-  // A size the display does not offer: 4:3, smaller than the screen.
-  window_->SetClientSize(640, 480);
-  window_->SetDisplayMode(640, 480, 16);
-  window_->Show();
-  Settle();
-  const XWindowAttributes attributes = Attributes();
-  EXPECT_EQ(attributes.width, screen_width);
-  EXPECT_EQ(attributes.height, screen_height);
+// Full screen at a size the display does not offer (it offers only its own): the window covers
+// the screen and the picture is scaled to fit, keeping its aspect, with black bars where the
+// aspects differ, at the top and bottom of a picture wider than the screen, at the sides of a
+// narrower one.
+class FullScreenFit : public SdlWindowTest {
+ protected:
+  void ShowRedFrameFullScreen(int width, int height) {
+    window_->SetClientSize(width, height);
+    window_->SetDisplayMode(width, height, 16);
+    window_->Show();
+    Settle();
+    const XWindowAttributes attributes = Attributes();
+    EXPECT_EQ(attributes.width, ScreenWidth());
+    EXPECT_EQ(attributes.height, ScreenHeight());
+    PresentRedFrame();
+  }
+  int ScreenWidth() { return DisplayWidth(display_, DefaultScreen(display_)); }
+  int ScreenHeight() { return DisplayHeight(display_, DefaultScreen(display_)); }
+  void ExpectUnloaded() {
+    window_->Unload();
+    Settle();
+    EXPECT_NE(Attributes().map_state, IsViewable);
+  }
+};
 
-  PresentRedFrame();
-  const ScreenRect fit = FitKeepingAspect(640, 480, screen_width, screen_height);
+TEST_F(FullScreenFit, AWiderPictureHasBarsAtTheTopAndBottom) {
+  const int screen_width = ScreenWidth();
+  const int screen_height = ScreenHeight();
+  ShowRedFrameFullScreen(screen_width / 2, screen_height / 4);  // twice the screen's aspect
+  const ScreenRect fit =
+      FitKeepingAspect(screen_width / 2, screen_height / 4, screen_width, screen_height);
+  EXPECT_EQ(fit.x, 0);
+  EXPECT_EQ(fit.width, screen_width);
+  ASSERT_GT(fit.y, 2);
   const int top = screen_height - fit.y - fit.height;  // GL counts rows from the bottom
   EXPECT_EQ(ScreenPixel(screen_width / 2, screen_height / 2), (Rgb{255, 0, 0}));
-  EXPECT_EQ(ScreenPixel(fit.x + 1, top + 1), (Rgb{255, 0, 0}));
-  EXPECT_EQ(ScreenPixel(fit.x + fit.width - 2, top + fit.height - 2), (Rgb{255, 0, 0}));
-  if (fit.y > 0) {
-    EXPECT_EQ(ScreenPixel(screen_width / 2, top - 2), (Rgb{0, 0, 0}));
-    EXPECT_EQ(ScreenPixel(screen_width / 2, top + fit.height + 1), (Rgb{0, 0, 0}));
-  }
-  if (fit.x > 0) {
-    EXPECT_EQ(ScreenPixel(fit.x - 2, screen_height / 2), (Rgb{0, 0, 0}));
-  }
+  EXPECT_EQ(ScreenPixel(1, top + 1), (Rgb{255, 0, 0}));
+  EXPECT_EQ(ScreenPixel(screen_width - 2, top + fit.height - 2), (Rgb{255, 0, 0}));
+  EXPECT_EQ(ScreenPixel(screen_width / 2, top - 2), (Rgb{0, 0, 0}));
+  EXPECT_EQ(ScreenPixel(screen_width / 2, top + fit.height + 1), (Rgb{0, 0, 0}));
+  ExpectUnloaded();
+}
 
-  window_->Unload();
-  Settle();
-  EXPECT_NE(Attributes().map_state, IsViewable);
+TEST_F(FullScreenFit, ANarrowerPictureHasBarsAtTheSides) {
+  const int screen_width = ScreenWidth();
+  const int screen_height = ScreenHeight();
+  ShowRedFrameFullScreen(screen_width / 4, screen_height / 2);  // half the screen's aspect
+  const ScreenRect fit =
+      FitKeepingAspect(screen_width / 4, screen_height / 2, screen_width, screen_height);
+  EXPECT_EQ(fit.y, 0);
+  EXPECT_EQ(fit.height, screen_height);
+  ASSERT_GT(fit.x, 2);
+  EXPECT_EQ(ScreenPixel(screen_width / 2, screen_height / 2), (Rgb{255, 0, 0}));
+  EXPECT_EQ(ScreenPixel(fit.x + 1, 1), (Rgb{255, 0, 0}));
+  EXPECT_EQ(ScreenPixel(fit.x + fit.width - 2, screen_height - 2), (Rgb{255, 0, 0}));
+  EXPECT_EQ(ScreenPixel(fit.x - 2, screen_height / 2), (Rgb{0, 0, 0}));
+  EXPECT_EQ(ScreenPixel(fit.x + fit.width + 1, screen_height / 2), (Rgb{0, 0, 0}));
+  ExpectUnloaded();
 }
 
 }  // namespace

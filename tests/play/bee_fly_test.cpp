@@ -1,6 +1,8 @@
 // The chasing bee and the fly.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/play/bee_and_fly.h"
 #include "tests/play/play_fixture.h"
 
@@ -67,10 +69,11 @@ TEST_F(BeeTest, ASting) {
     std::int16_t ridden;
     float respawnZ;
     int splats;
+    float draw;  // the random number that places the bee again
   } cases[] = {
-      {"on log 2 drowns", -42.6f, 2, -33.4f, 0},
-      {"on the road squashes", 6, kNoLog, 21.6f, 1},
-      {"past the road respawns", -20, kNoLog, 21.6f, 0},
+      {"on log 2 drowns", -42.6f, 2, -33.4f, 0, 0.25f},
+      {"on the road squashes", 6, kNoLog, 21.6f, 1, 0.9f},
+      {"past the road respawns", -20, kNoLog, 21.6f, 0, 0.0f},
   };
   for (const auto& c : cases) {
     // Keep the traffic away from the frog on the road.
@@ -85,15 +88,21 @@ TEST_F(BeeTest, ASting) {
     BeeBeside(0.2f);
     const std::int32_t energy = game_.state.Energy;
     const int splats = Plays("splat.wav");
+    const std::uint64_t frames = FramesRendered();
+    doubles_.random.Queue(c.draw);
     MoveBee(game_);
     EXPECT_EQ(game_.state.Energy, energy - 10) << c.name;
     EXPECT_EQ(game_.state.FrogPos.z, c.respawnZ) << c.name;
     EXPECT_EQ(Plays("splat.wav") - splats, c.splats) << c.name;
     EXPECT_EQ(game_.state.RiddenLog, kNoLog) << c.name;
-    // The bee starts again from a random place between the road and the hedge.
+    // The bee starts again from (draw x 30 - 15, 0.5, -15), between the road and the hedge, and
+    // from there flies 0.04 a frame toward the frog while the death plays.
     const rm::Vector bee = game_.world.BeeFrame->GetPosition(nullptr);
-    EXPECT_GE(bee.x, -15) << c.name;
-    EXPECT_LT(bee.x, 15) << c.name;
+    const double flown = 0.04 * static_cast<double>(FramesRendered() - frames);
+    EXPECT_NEAR(std::hypot(bee.x - (c.draw * 30 - 15), bee.z + 15), flown, 1e-3) << c.name;
+    if (flown == 0) {
+      EXPECT_EQ(bee.y, 0.5f) << c.name;
+    }
     ParkCreatures();
   }
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "game/frame/loop_switch.h"
 #include "game/scene/rm/mesh_builder.h"
@@ -67,30 +70,53 @@ TEST_F(InPlayTest, AfterTheSquashTheMeshIsReloadedFromFrogX) {
   EXPECT_EQ(game_.world.SquashMesh->GetBox().max, fresh.GetBox().max);
 }
 
-TEST_F(InPlayTest, ASquashFlattensFrameByFrameAndAnAbandonedOneLeavesNoFlagBehind) {
+TEST_F(InPlayTest, ASquashFlattensFrameByFrameAndAnAbandonedOneEndsAsAFinishedOneDoes) {
   World& world = game_.world;
-  PlaceFrog(-30, 0.1f, 6);
-  game_.state.VehicleSpeeds.fill(0);
-  const rm::Box box = world.SquashMesh->GetBox();
-  const std::uint64_t frames = FramesRendered();
-  // The clock runs out in the middle of the animation, which abandons it.
-  doubles_.clock.LimitReads(40);
-  EXPECT_THROW(KillFrog(game_, false), platform::ClockExhausted);
-  doubles_.clock.LimitReads(50'000'000);
-  const auto n = static_cast<double>(FramesRendered() - frames);
-  ASSERT_GT(n, 0);
-  ASSERT_LT(n, 51);
-  const rm::Box flat = world.SquashMesh->GetBox();
-  EXPECT_NEAR(flat.max.y - flat.min.y, (box.max.y - box.min.y) * std::pow(0.9, n), 1e-5);
-  EXPECT_NEAR(flat.max.x - flat.min.x, (box.max.x - box.min.x) * std::pow(1.005, n), 1e-4);
-  EXPECT_FALSE(game_.state.Squashing);
-  ASSERT_EQ(world.FrogFrame->GetVisualCount(), 1);
-  EXPECT_EQ(world.FrogFrame->GetVisual(0), world.FrogMeshes[0]);
+  rm::MeshBuilder fresh;
+  fresh.LoadFromFile("frog.x");
+  fresh.ScaleMesh(0.03f, 0.03f, 0.03f);
+  const rm::Box box = fresh.GetBox();
+  ASSERT_EQ(world.SquashMesh->GetBox().min, box.min);
+  ASSERT_EQ(world.SquashMesh->GetBox().max, box.max);
+  // The squashed mesh's height and width as each frame shows them.
+  std::vector<rm::Box> shown;
+  doubles_.window.OnPresent([&] { shown.push_back(world.SquashMesh->GetBox()); });
+
+  for (int squash = 0; squash < 2; ++squash) {
+    shown.clear();
+    PlaceFrog(-30, 0.1f, 6);
+    game_.state.VehicleSpeeds.fill(0);
+    // The clock runs out in the middle of the animation, which abandons it.
+    doubles_.clock.LimitReads(40);
+    EXPECT_THROW(KillFrog(game_, false), platform::ClockExhausted) << squash;
+    doubles_.clock.LimitReads(50'000'000);
+    ASSERT_GT(shown.size(), 1u) << squash;
+    ASSERT_LT(shown.size(), 51u) << squash;
+    // Each squash starts from the frog's full shape, flattened by 0.9 and widened by 1.005 a frame.
+    for (std::size_t n = 0; n < shown.size(); ++n) {
+      const double frames = static_cast<double>(n + 1);
+      EXPECT_NEAR(shown[n].max.y - shown[n].min.y, (box.max.y - box.min.y) * std::pow(0.9, frames),
+                  1e-5)
+          << squash << " frame " << n;
+      EXPECT_NEAR(shown[n].max.x - shown[n].min.x,
+                  (box.max.x - box.min.x) * std::pow(1.005, frames), 1e-4)
+          << squash << " frame " << n;
+    }
+    // Abandoned, it ends as a finished one does: the frog shows its rest cel, SquashMesh has its
+    // shape back, no flag stays raised.
+    EXPECT_EQ(world.SquashMesh->GetBox().min, box.min) << squash;
+    EXPECT_EQ(world.SquashMesh->GetBox().max, box.max) << squash;
+    EXPECT_FALSE(game_.state.Squashing) << squash;
+    ASSERT_EQ(world.FrogFrame->GetVisualCount(), 1) << squash;
+    EXPECT_EQ(world.FrogFrame->GetVisual(0), world.FrogMeshes[0]) << squash;
+  }
+  doubles_.window.OnPresent(nullptr);
 }
 
 TEST_F(InPlayTest, ADrownedFrogWaitsForTheFishAndComesBackBeforeTheRiver) {
   World& world = game_.world;
-  PlaceFrog(10, 0.1f, -50);
+  PlaceFrog(10.5f, 0.1f, -50.5f);
+  world.FishFrame->SetPosition(nullptr, 0, -1, -45);
   rm::Vector direction, up;
   world.FrogFrame->GetOrientation(nullptr, direction, up);
   const auto cel = world.FrogFrame->GetVisual(0);
@@ -98,13 +124,10 @@ TEST_F(InPlayTest, ADrownedFrogWaitsForTheFishAndComesBackBeforeTheRiver) {
 
   KillFrog(game_, true);
 
-  // The fish swam 0.22 a frame from (0, -1, -45) until it was within 1.0 of the frog. (The frog
-  // stands on whole numbers, where the fish's probe alone would never come within reach.)
+  // The fish swam 0.22 a frame from (0, -1, -45) until its probe was within 1.0 of the frog.
   const std::uint64_t waited = FramesRendered() - frames;
   EXPECT_GT(waited, 40u);
   EXPECT_LT(waited, 60u);
-  EXPECT_LT(std::abs(game_.state.FishPos.x - 10), 1.0);
-  EXPECT_LT(std::abs(game_.state.FishPos.z + 50), 1.0);
   EXPECT_FALSE(game_.state.Sinking);
   EXPECT_EQ(world.FrogFrame->GetPosition(nullptr), (rm::Vector{4.5f, 0.2f, -33.4f}));
   EXPECT_EQ(game_.state.FrogPos.y, 0.1f);
@@ -117,6 +140,57 @@ TEST_F(InPlayTest, ADrownedFrogWaitsForTheFishAndComesBackBeforeTheRiver) {
   EXPECT_EQ(doubles_.rumble.Shakes(), (std::vector<std::int32_t>{200}));
 }
 
+// Whether the fish's probe is within reach of the sunk frog: its x and z taken down to whole
+// numbers, each strictly within 1.0 of the frog's.
+bool ProbeReaches(const rm::Vector& fish, const rm::Vector& frog) {
+  return std::abs(std::floor(fish.x) - frog.x) < 1 && std::abs(std::floor(fish.z) - frog.z) < 1;
+}
+
+TEST_F(InPlayTest, AnOrdinaryDrowningEndsOnTheFrameTheFishsProbeReachesTheFrog) {
+  World& world = game_.world;
+  const rm::Vector frogs[] = {{10.5f, 0.1f, -50.5f}, {-7.4f, 0.1f, -40.4f},
+                              {3.6f, 0.1f, -58.5f},  {-12.5f, 0.1f, -44.6f},
+                              {0.4f, 0.1f, -37.5f},  {20.55f, 0.1f, -48.4f}};
+  std::vector<bool> reached;
+  doubles_.window.OnPresent([&] {
+    reached.push_back(ProbeReaches(game_.state.FishPos, world.FrogFrame->GetPosition(nullptr)));
+  });
+  for (const rm::Vector& frog : frogs) {
+    world.FishFrame->SetPosition(nullptr, 0, -1, -45);
+    PlaceFrog(frog.x, frog.y, frog.z);
+    reached.clear();
+    KillFrog(game_, true);
+    ASSERT_FALSE(reached.empty()) << frog.x << ", " << frog.z;
+    // The wait ends on the first frame the probe reaches the frog, not earlier, not later.
+    EXPECT_EQ(std::find(reached.begin(), reached.end(), true) - reached.begin(),
+              static_cast<std::ptrdiff_t>(reached.size()) - 1)
+        << frog.x << ", " << frog.z;
+    EXPECT_TRUE(reached.back()) << frog.x << ", " << frog.z;
+  }
+  doubles_.window.OnPresent(nullptr);
+}
+
+TEST_F(InPlayTest, AFrogTheFishSwingsAcrossIsGivenBackOnceTheFishIsWithinOneSwimStep) {
+  // On whole numbers the fish's probe never comes within reach: the fish swims to and fro across
+  // the frog for ever. The wait ends the first time it is within 0.22 of the frog in x and z.
+  World& world = game_.world;
+  world.FishFrame->SetPosition(nullptr, 0, -1, -45);
+  PlaceFrog(10, 0.1f, -50);
+  std::vector<rm::Vector> fish;
+  doubles_.window.OnPresent([&] { fish.push_back(game_.state.FishPos); });
+  KillFrog(game_, true);
+  doubles_.window.OnPresent(nullptr);
+  ASSERT_FALSE(fish.empty());
+  EXPECT_LT(fish.size(), 60u);
+  for (std::size_t n = 0; n < fish.size(); ++n) {
+    const bool near = std::abs(fish[n].x - 10) < 0.22 && std::abs(fish[n].z + 50) < 0.22;
+    EXPECT_EQ(near, n + 1 == fish.size()) << "frame " << n;
+    EXPECT_FALSE(ProbeReaches(fish[n], {10, -0.6f, -50})) << "frame " << n;
+  }
+  EXPECT_EQ(game_.state.FrogPos.z, -33.4f);
+  EXPECT_FALSE(game_.state.Sinking);
+}
+
 TEST_F(InPlayTest, ADrownedFrogAlwaysWaitsAtLeastOneFrame) {
   PlaceFrog(0.5f, 0.1f, -44.5f);
   game_.world.FishFrame->SetPosition(nullptr, 0.5f, -1, -44.5f);
@@ -125,12 +199,12 @@ TEST_F(InPlayTest, ADrownedFrogAlwaysWaitsAtLeastOneFrame) {
   EXPECT_EQ(FramesRendered() - frames, 1u);
 }
 
-TEST_F(InPlayTest, AFrogSunkWhereTheFishCannotReachIsStillGivenBack) {
-  // The fish stays within z -61..-36: a frog sunk at exactly -35 is beyond its probe's reach.
+TEST_F(InPlayTest, AFrogSunkWhereTheFishCannotReachIsGivenBackAfterTheLongestWait) {
+  // The fish stays within z -61..-36: a frog sunk at exactly -35 is beyond its reach for good.
   PlaceFrog(0.5f, 0.1f, -35);
   const std::uint64_t frames = FramesRendered();
   KillFrog(game_, true);
-  EXPECT_LT(FramesRendered() - frames, 300u);
+  EXPECT_EQ(FramesRendered() - frames, 600u);
   EXPECT_EQ(game_.state.FrogPos.z, -33.4f);
   EXPECT_FALSE(game_.state.Sinking);
   EXPECT_EQ(game_.state.Energy, 90);

@@ -107,6 +107,7 @@ TEST_F(PlayTest, DownAndUpTogetherWithPlayChosenLeavePlayChosen) {
 
 TEST_F(InPlayTest, InTheMenuOnlyUpDownAndEnterDoAnything) {
   game_.state.GameMode = kModeMenu;
+  game_.state.CameraView = 3;  // the menu's view: Insert and Home would choose 0 or 2
   game_.state.MenuChoice = 1;  // so that Down does nothing
   game_.state.SelectorY = -0.315;
   const platform::KeyState keys = Keys({scan::kDown, scan::kLeft, scan::kRight, scan::kRightShift,
@@ -114,7 +115,7 @@ TEST_F(InPlayTest, InTheMenuOnlyUpDownAndEnterDoAnything) {
   keyboard_.SetScript([&](std::int64_t) { return keys; });
   ReadKeys(game_, false);
   EXPECT_EQ(game_.state.HopFrame, 0);
-  EXPECT_EQ(game_.state.CameraView, 2);
+  EXPECT_EQ(game_.state.CameraView, 3);
   EXPECT_TRUE(doubles_.dialogs.Shown().empty());
   EXPECT_EQ(game_.state.GameMode, kModeMenu);
   EXPECT_EQ(Plays("jump.wav"), 0);

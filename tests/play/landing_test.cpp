@@ -170,13 +170,21 @@ TEST_F(InPlayTest, ABushKillsInMidHopButAGapNever) {
 }
 
 TEST_F(InPlayTest, DebugDisplayShowsTheFrogInTheCaption) {
-  PlaceFrog(4.5f, 0.1f, 18.25f);
-  const std::size_t captions = doubles_.window.Captions().size();
-  MoveFrog(game_);
-  EXPECT_EQ(doubles_.window.Captions().size(), captions);
-  game_.state.DebugDisplay = kTrue;
-  MoveFrog(game_);
-  EXPECT_EQ(doubles_.window.GetCaption(), "4.5  18.25");
+  const struct {
+    const char* separator;
+    const char* caption;
+  } cases[] = {{".", "4.5  18.25"}, {",", "4,5  18,25"}};
+  for (const auto& c : cases) {
+    game_.shell.DecimalSeparator = c.separator;
+    game_.state.DebugDisplay = kFalse;
+    PlaceFrog(4.5f, 0.1f, 18.25f);
+    const std::size_t captions = doubles_.window.Captions().size();
+    MoveFrog(game_);
+    EXPECT_EQ(doubles_.window.Captions().size(), captions) << c.separator;
+    game_.state.DebugDisplay = kTrue;
+    MoveFrog(game_);
+    EXPECT_EQ(doubles_.window.GetCaption(), c.caption);
+  }
 }
 
 }  // namespace

@@ -109,5 +109,27 @@ TEST(SingleText, GeneralFormatOfASingle) {
   }
 }
 
+TEST(SingleText, TheUsersDecimalSeparator) {
+  const struct {
+    float value;
+    const char* separator;
+    const char* text;
+  } cases[] = {
+      {21.6f, ",", "21,6"},
+      {-33.4f, ",", "-33,4"},
+      {0.0f, ",", "0"},
+      {-70.0f, ",", "-70"},
+      {1234567.0f, ",", "1234567"},
+      {12345678.0f, ",", "1,234568E+07"},
+      {0.00001f, ",", "1E-05"},
+      {18.25f, "\xd9\xab",
+       "18\xd9\xab"
+       "25"},  // the Arabic decimal separator, two bytes
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SingleText(c.value, c.separator), c.text) << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace pondix

@@ -351,6 +351,7 @@ TEST_F(FrameTest, BadArgumentsRaiseErrors) {
   EXPECT_THROW(d3drm.CreateLightRGB(1, 1, 1, 1), rm::Error);
   try {
     frame->AddRotation(5, 0, 1, 0, 1);
+    ADD_FAILURE() << "AddRotation with an unknown combine mode did not throw";
   } catch (const rm::Error& error) {
     EXPECT_NE(std::string(error.what()).find("AddRotation"), std::string::npos);
   }

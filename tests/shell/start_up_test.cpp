@@ -125,9 +125,11 @@ TEST_F(StartUp, DeviceOrSceneFailureShowsTheAcceleratorMessageAndEnds) {
     const int exit_code = RunProgram();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(exit_code, 0) << c.what;
-    EXPECT_EQ(Doubles().dialogs.Shown(),
-              (std::vector<ShownDialog>{
-                  {"MessageBox", kNoAcceleratorMessage, "Pondix", MessageIcon::Critical}}))
+    EXPECT_EQ(
+        Doubles().dialogs.Shown(),
+        (std::vector<ShownDialog>{
+            {"MessageBox", "Pondix is unable to run because a 3D accelerator card was not found.",
+             "Pondix", MessageIcon::Critical}}))
         << c.what;
     EXPECT_NE(err.find(c.cause_on_stderr), std::string::npos) << c.what << ": " << err;
     EXPECT_TRUE(Doubles().window.Unloaded()) << c.what;
@@ -143,7 +145,7 @@ TEST_F(StartUp, MissingSoundFileIsReportedAndEndsAtOnce) {
   EXPECT_NE(exit_code, 0);
   const auto& shown = Doubles().dialogs.Shown();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].text, kSoundFileMessage);
+  EXPECT_EQ(shown[0].text, "Unable to find sound file");
   EXPECT_NE(shown[1].text.find("splat.wav"), std::string::npos) << shown[1].text;
   EXPECT_EQ(shown[1].title, "Pondix");
   EXPECT_EQ(Doubles().window.Loading().StatusText, "Loading DirectSound");
@@ -159,8 +161,9 @@ TEST_F(StartUp, WithoutSoundDeviceTheGameRunsSilently) {
   EXPECT_EQ(RunProgram(), 0);
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(Doubles().dialogs.Shown(),
-            (std::vector<ShownDialog>{
-                {"MessageBox", kNoSoundDeviceMessage, "Pondix", MessageIcon::Exclamation}}));
+            (std::vector<ShownDialog>{{"MessageBox",
+                                       "Unable to continue, error initializing DirectSound.",
+                                       "Pondix", MessageIcon::Exclamation}}));
   EXPECT_EQ(Doubles().window.Presents(), 3);
   EXPECT_TRUE(Doubles().sound.Buffers().empty());
 }
@@ -192,11 +195,12 @@ TEST_F(StartUp, MissingSettingsFileIsWrittenReportedAndTheGameGoesOn) {
   Doubles().window.CloseAfterPresents(1);
   EXPECT_EQ(RunProgram(), 0);
   ASSERT_FALSE(Doubles().dialogs.Shown().empty());
-  EXPECT_EQ(Doubles().dialogs.Shown()[0].text, settings::kNoConfigMessage);
+  EXPECT_EQ(Doubles().dialogs.Shown()[0].text,
+            "No config file was found; creating a new one with the default settings");
   std::ifstream file(WorkFolder() / "pondix.cfg", std::ios::binary);
   std::stringstream bytes;
   bytes << file.rdbuf();
-  EXPECT_EQ(bytes.str(), settings::kDefaultFile);
+  EXPECT_EQ(bytes.str(), "FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n");
   // Music is on for this first run.
   EXPECT_EQ(Doubles().sound.Buffer("menuhigh.wav")->GetStatus(), 5);
 }
