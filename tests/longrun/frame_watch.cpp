@@ -39,8 +39,10 @@ bool WatchedWindow::DoEvents() {
     }
   }
 
-  if (passed < warm_up_ms_) {
+  if (hook_) hook_(passed);
+  if (!warmed_up_ && (passed < warm_up_ms_ || !warm_up_may_end_)) {
     report_.deepest_in_warm_up = std::max(report_.deepest_in_warm_up, depth);
+    report_.shallowest_in_warm_up = std::min(report_.shallowest_in_warm_up, depth);
     return false;
   }
   const std::size_t heap = HeapBytesInUse();
@@ -51,7 +53,7 @@ bool WatchedWindow::DoEvents() {
   report_.heap_peak_after_warm_up = std::max(report_.heap_peak_after_warm_up, heap);
   report_.heap_at_end = heap;
   report_.deepest_after_warm_up = std::max(report_.deepest_after_warm_up, depth);
-  if (hook_) hook_(passed);
+  report_.shallowest_after_warm_up = std::min(report_.shallowest_after_warm_up, depth);
   return false;
 }
 

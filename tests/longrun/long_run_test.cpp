@@ -1,7 +1,8 @@
 // Simulated play at full speed through the platform doubles: the real start-up, loops, rules and
-// scene, driven by a restless player for a minute of game time (PONDIX_LONGRUN_MINUTES sets
+// scene, driven by a restless player for two minutes of game time (PONDIX_LONGRUN_MINUTES sets
 // another length; 30 is the full run). Every frame the game state must keep its invariants, and
-// after the warm-up neither the heap nor the stack may grow.
+// after the warm-up, which lasts until a game has ended (the deepest nesting of frame loops),
+// neither the heap nor the stack may grow.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,8 +25,8 @@ namespace fs = std::filesystem;
 
 int Minutes() {
   const char* text = std::getenv("PONDIX_LONGRUN_MINUTES");
-  const int minutes = text != nullptr ? std::atoi(text) : 1;
-  return minutes > 0 ? minutes : 1;
+  const int minutes = text != nullptr ? std::atoi(text) : 2;
+  return minutes > 0 ? minutes : 2;
 }
 
 // A settings file with the music on and the usual frame delay, in a folder of its own.
@@ -72,8 +73,16 @@ TEST_F(LongRun, PlayKeepsStateHeapAndStackFlat) {
   longrun::CountingLauncher launcher;
   longrun::SeededRandom random;
   longrun::CountingRumble rumble;
-  platform::Platform services{clock,   player,   sound,  dialogs, window,
-                              devices, launcher, random, rumble,  PONDIX_BIN_DIR,
+  platform::Platform services{clock,
+                              player,
+                              sound,
+                              dialogs,
+                              window,
+                              devices,
+                              launcher,
+                              random,
+                              rumble,
+                              PONDIX_BIN_DIR,
                               dir_ / "pondix.cfg"};
   pondix::Game game(services);
   player.Attach(game.state);
@@ -83,6 +92,7 @@ TEST_F(LongRun, PlayKeepsStateHeapAndStackFlat) {
   int64_t endings = 0;
   int32_t last_energy = game.state.Energy;
   bool last_playing = false;
+  int64_t finish_at = run_ms;
   window.OnCheck([&](int64_t passed) {
     const pondix::GameState& s = game.state;
     if (s.Energy < last_energy) ++deaths;
@@ -92,11 +102,17 @@ TEST_F(LongRun, PlayKeepsStateHeapAndStackFlat) {
     }
     last_energy = s.Energy;
     last_playing = s.GameMode == pondix::kModePlaying;
-    // The last fifth of the run plays without traffic deaths or stings.
-    if (passed > run_ms * 4 / 5) {
+    if (!window.WarmedUp()) {
+      // A run too short to see its first ending after the warm-up goes on a minute past it.
+      if (endings > 0) window.EndWarmUp();
+      finish_at = std::max<int64_t>(run_ms, passed + 60'000);
+      return;
+    }
+    // The last fifth of the run answers the prompt with the debug caption and the fast traffic.
+    if (passed > finish_at * 4 / 5) {
       dialogs.SetAnswers({"quillrank", "tallmoor", "zipcart"});
     }
-    if (passed > run_ms) player.Finish();
+    if (passed > finish_at) player.Finish();
   });
 
   EXPECT_EQ(RunUntilUnload(game), 0) << "the run did not end by the menu's Quit";
@@ -111,7 +127,9 @@ TEST_F(LongRun, PlayKeepsStateHeapAndStackFlat) {
             << "heap after warm-up " << report.heap_after_warm_up << " B, peak "
             << report.heap_peak_after_warm_up << " B, at end " << report.heap_at_end
             << " B; deepest stack " << report.deepest_in_warm_up << " B in warm-up, "
-            << report.deepest_after_warm_up << " B after\n";
+            << report.deepest_after_warm_up << " B after; shallowest "
+            << report.shallowest_in_warm_up << " B in warm-up, " << report.shallowest_after_warm_up
+            << " B after\n";
 
   EXPECT_EQ(report.broken, 0) << report.first_broken;
   // The run covered what it is meant to.
@@ -121,16 +139,19 @@ TEST_F(LongRun, PlayKeepsStateHeapAndStackFlat) {
   EXPECT_GT(counts.escapes, 0);
   EXPECT_GT(counts.menu_slides, 0);
   EXPECT_GT(dialogs.Prompts(), 0);
-  if (Minutes() >= 5) {
-    EXPECT_GT(endings, 0);
-  }
+  EXPECT_GT(endings, 0);
+  EXPECT_TRUE(window.WarmedUp()) << "no game ended, so the run never left its warm-up";
 
   // Flat: what the heap holds after the warm-up does not grow (a few pages of slack for
   // allocator bookkeeping), and no switch between the loops leaves stack behind.
   constexpr std::size_t kHeapSlack = 16 * 1024;
   EXPECT_LE(report.heap_at_end, report.heap_after_warm_up + kHeapSlack);
   EXPECT_LE(report.heap_peak_after_warm_up, report.heap_after_warm_up + 4 * kHeapSlack);
-  EXPECT_LE(report.deepest_after_warm_up, report.deepest_in_warm_up);
+  EXPECT_LE(report.shallowest_after_warm_up, report.shallowest_in_warm_up);
+  // A kind of death the warm-up did not see may nest its frame loop a little deeper; a stack
+  // that grew with the switches would pass this within a few of them.
+  constexpr std::ptrdiff_t kStackSlack = 1024;
+  EXPECT_LE(report.deepest_after_warm_up, report.deepest_in_warm_up + kStackSlack);
 }
 
 }  // namespace

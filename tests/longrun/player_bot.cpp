@@ -28,6 +28,7 @@ void PlayerBot::GetDeviceState(platform::KeyState& keys) {
 
 void PlayerBot::InMenu(platform::KeyState& keys) {
   ++menu_frames_;
+  if (counts_.games > 0) first_game_over_ = true;
   if (finishing_) {
     // Down to Quit, then Enter once the slide is over.
     if (state_->MenuChoice == 0) {
@@ -56,7 +57,7 @@ void PlayerBot::InMenu(platform::KeyState& keys) {
 }
 
 void PlayerBot::InPlay(platform::KeyState& keys) {
-  if (finishing_ || Chance(1.0 / 2500)) {
+  if (finishing_ || (first_game_over_ && Chance(1.0 / 2500))) {
     Hold(keys, platform::scan::kEscape);
     ++counts_.escapes;
     return;

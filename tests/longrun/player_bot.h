@@ -20,7 +20,8 @@ struct PlayCounts {
 // A keyboard that plays the game: reads the game's state at every read and holds the keys a
 // restless player would. In the menu it starts games (now and then sliding to Quit and back); in
 // play it hops, mostly forward, switches camera views, opens the cheat prompt and sometimes
-// goes back to the menu with Escape. Once `Finish()` is called it leaves play and quits.
+// goes back to the menu with Escape, though never in its first game, which it plays to its end.
+// Once `Finish()` is called it leaves play and quits.
 class PlayerBot : public platform::Keyboard {
  public:
   explicit PlayerBot(std::uint32_t seed) : engine_(seed) {}
@@ -43,6 +44,7 @@ class PlayerBot : public platform::Keyboard {
   bool finishing_ = false;
   int menu_frames_ = 0;  // frames spent in the menu since it was entered
   bool slid_to_quit_ = false;
+  bool first_game_over_ = false;  // the first game has been played to its end
 };
 
 }  // namespace longrun
