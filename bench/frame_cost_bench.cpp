@@ -179,8 +179,17 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
       SaveFrame(shots / name, width, height);
     });
   }
-  platform::Platform services{timer,    player,   sound,  dialogs, window,         devices,
-                              launcher, random,   rumble, PONDIX_BIN_DIR, work / "pondix.cfg"};
+  platform::Platform services{timer,
+                              player,
+                              sound,
+                              dialogs,
+                              window,
+                              devices,
+                              launcher,
+                              random,
+                              rumble,
+                              PONDIX_BIN_DIR,
+                              work / "pondix.cfg"};
   pondix::Game game(services);
   state = &game.state;
   timer.Attach(game.state);

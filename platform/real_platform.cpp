@@ -9,8 +9,8 @@ RealPlatform::RealPlatform(const std::filesystem::path& data_directory,
       keyboard_(x_keyboard_, pads_),
       dialogs_(window_.NativeId()),
       devices_(make_devices(window_)),
-      services_{clock_,    keyboard_, sound_,  dialogs_, window_,        *devices_,
-                launcher_, random_,   pads_,   data_directory, settings_file} {
+      services_{clock_,    keyboard_, sound_, dialogs_,       window_,      *devices_,
+                launcher_, random_,   pads_,  data_directory, settings_file} {
   window_.WatchEndSignals(end_signals);
   CloseFltkWindowsOnEndSignal(end_signals);
 }

@@ -15,8 +15,9 @@ int main() {
     end_signals = std::make_unique<platform::EndSignals>();
     const settings::Places places = settings::PlacesOfThisProgram();
     real = std::make_unique<platform::RealPlatform>(
-        places.data_directory, places.settings_file, *end_signals,
-        [](platform::SdlWindow& window) { return std::make_unique<pondix::GlDeviceFactory>(window); });
+        places.data_directory, places.settings_file, *end_signals, [](platform::SdlWindow& window) {
+          return std::make_unique<pondix::GlDeviceFactory>(window);
+        });
   } catch (const std::exception& e) {
     std::cerr << "pondix: cannot open the game window: " << e.what() << "\n";
     return 1;

@@ -26,8 +26,8 @@ class DoublePlatform {
                  const std::filesystem::path& settings_file)
       : sound([this] { return clock.Now(); }),
         devices(window),
-        services_{clock,   keyboard, sound,  dialogs, window,        devices,
-                  launcher, random, rumble, data_directory, settings_file} {}
+        services_{clock,    keyboard, sound,  dialogs,        window,       devices,
+                  launcher, random,   rumble, data_directory, settings_file} {}
   DoublePlatform(const DoublePlatform&) = delete;
   DoublePlatform& operator=(const DoublePlatform&) = delete;
 

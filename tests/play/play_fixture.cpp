@@ -65,12 +65,13 @@ PlayTest::PlayTest(platform::Keyboard* pads)
       merged_(pads != nullptr
                   ? std::optional<platform::MergedKeyboard>(std::in_place, keyboard_, *pads)
                   : std::nullopt),
-      services_{doubles_.clock,    merged_ ? static_cast<platform::Keyboard&>(*merged_) : keyboard_,
-                doubles_.sound,    doubles_.dialogs,
-                doubles_.window,   doubles_.devices,
-                doubles_.launcher, doubles_.random,
-                doubles_.rumble,   folder_,
-                folder_ / "pondix.cfg"},
+      services_{
+          doubles_.clock,        merged_ ? static_cast<platform::Keyboard&>(*merged_) : keyboard_,
+          doubles_.sound,        doubles_.dialogs,
+          doubles_.window,       doubles_.devices,
+          doubles_.launcher,     doubles_.random,
+          doubles_.rumble,       folder_,
+          folder_ / "pondix.cfg"},
       game_(services_) {
   FillProgramFolder(folder_);
   std::filesystem::current_path(folder_);
