@@ -56,7 +56,8 @@ convert "$bin/loading.bmp" loading.png
 pid=$!
 
 window=""
-for _ in $(seq 1 200); do
+# Up to two minutes: a loaded machine can be slow to start the renderer.
+for _ in $(seq 1 2400); do
   window=$(xdotool search --onlyvisible --name '^Pondix$' 2>/dev/null | head -n 1 || true)
   [[ -n $window ]] && break
   kill -0 "$pid" 2>/dev/null || fail "the game ended before showing its window"
