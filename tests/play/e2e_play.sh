@@ -43,6 +43,8 @@ for file in "$bin"/*.x "$bin"/*.bmp "$bin"/*.wav; do ln -s "$file" "$work/"; don
 cp "$bin/pondix" "$work/"
 printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$work/pondix.cfg"
 
+# The captions below are written with the C locale's decimal point.
+export LC_ALL=C
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 # Memory errors still fail the run. Leak checking is left to the whole-game tests on the platform
 # doubles: at exit the real desktop stack (SDL's D-Bus connection) leaves allocations that cannot
