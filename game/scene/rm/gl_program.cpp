@@ -10,19 +10,25 @@ namespace rm {
 namespace {
 
 // Lighting per vertex in world axes: ambient, directional lights (Lambert) and a Blinn-Phong
-// highlight. For flat shading the device feeds corners that carry their face's normal.
+// highlight. For flat shading the device feeds corners that carry their face's normal. Each
+// vertex carries its group's finish (highlight colour, sharpness, glow), so a mesh whose groups
+// differ only in finish is drawn in one call; a material set on the mesh replaces the highlight
+// and adds its glow (u_material).
 constexpr const char* kLighting = R"(
 uniform vec3 u_eye;
 uniform vec3 u_ambient;
 uniform int u_light_count;
 uniform vec3 u_light_direction[MAX_LIGHTS];
 uniform vec3 u_light_color[MAX_LIGHTS];
+uniform bool u_material;
 uniform vec3 u_specular;
 uniform float u_power;
 uniform vec3 u_emissive;
 uniform bool u_lighting;
 
-vec4 Light(vec4 base, vec3 n, vec3 world, out vec3 highlight) {
+vec4 Light(vec4 base, vec3 n, vec3 world, vec4 finish, vec3 glow, out vec3 highlight) {
+  vec3 specular = u_material ? u_specular : finish.rgb;
+  float power = u_material ? u_power : finish.a;
   vec3 to_eye = normalize(u_eye - world);
   vec3 diffuse = u_ambient;
   highlight = vec3(0.0);
@@ -31,13 +37,13 @@ vec4 Light(vec4 base, vec3 n, vec3 world, out vec3 highlight) {
     float lambert = dot(n, to_light);
     if (lambert > 0.0) {
       diffuse += u_light_color[i] * lambert;
-      if (u_power > 0.0) {
-        highlight += u_light_color[i] * pow(max(dot(n, normalize(to_light + to_eye)), 0.0), u_power);
+      if (power > 0.0) {
+        highlight += u_light_color[i] * pow(max(dot(n, normalize(to_light + to_eye)), 0.0), power);
       }
     }
   }
-  highlight = clamp(highlight * u_specular, 0.0, 1.0);
-  return vec4(clamp(base.rgb * diffuse + u_emissive, 0.0, 1.0), base.a);
+  highlight = clamp(highlight * specular, 0.0, 1.0);
+  return vec4(clamp(base.rgb * diffuse + (glow + u_emissive), 0.0, 1.0), base.a);
 }
 )";
 
@@ -46,6 +52,8 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_finish;  // highlight colour and sharpness
+layout(location = 5) in vec3 a_glow;
 
 uniform mat4 u_view_projection;
 uniform mat4 u_model;
@@ -53,7 +61,9 @@ uniform mat3 u_model_axes;
 
 out vec4 v_color;
 #ifdef TEXTURED
+#ifdef HIGHLIGHT
 out vec3 v_highlight;  // added after the texture, so the highlight stays white on any picture
+#endif
 out vec2 v_uv;
 #endif
 
@@ -62,13 +72,16 @@ void main() {
   gl_Position = u_view_projection * world;
   vec3 highlight = vec3(0.0);
   if (u_lighting) {
-    v_color = Light(a_color, normalize(u_model_axes * a_normal), world.xyz, highlight);
+    v_color = Light(a_color, normalize(u_model_axes * a_normal), world.xyz, a_finish, a_glow,
+                    highlight);
   } else {
     v_color = a_color;
   }
 #ifdef TEXTURED
   v_uv = a_uv;
+#ifdef HIGHLIGHT
   v_highlight = highlight;
+#endif
 #else
   // Untextured, the sum can be made here: it interpolates to the same colours, and each pixel
   // has one value fewer to interpolate.
@@ -80,7 +93,9 @@ void main() {
 constexpr const char* kFragmentShader = R"(
 in vec4 v_color;
 #ifdef TEXTURED
+#ifdef HIGHLIGHT
 in vec3 v_highlight;
+#endif
 in vec2 v_uv;
 #endif
 
@@ -105,7 +120,9 @@ void main() {
   vec4 color = v_color;
 #ifdef TEXTURED
   color *= texture(u_texture, v_uv);
+#ifdef HIGHLIGHT
   color.rgb += v_highlight;
+#endif
 #endif
 #ifdef DITHER
   color.rgb += (float(Bayer(ivec2(gl_FragCoord.xy))) + 0.5) / 16.0 / 255.0 - 0.5 / 255.0;
@@ -121,6 +138,7 @@ std::string Prelude(ShaderVariant variant) {
   std::string prelude = "#version 330 core\n#define MAX_LIGHTS 8\n";
   if (variant.textured) prelude += "#define TEXTURED\n";
   if (variant.dither) prelude += "#define DITHER\n";
+  if (variant.highlight) prelude += "#define HIGHLIGHT\n";
   return prelude;
 }
 
@@ -170,8 +188,8 @@ GlProgram::GlProgram(ShaderVariant variant) {
   uniforms_ = {
       at("u_view_projection"), at("u_model"),       at("u_model_axes"),      at("u_eye"),
       at("u_ambient"),         at("u_light_count"), at("u_light_direction"), at("u_light_color"),
-      at("u_specular"),        at("u_power"),       at("u_emissive"),        at("u_lighting"),
-      at("u_texture")};
+      at("u_material"),        at("u_specular"),    at("u_power"),           at("u_emissive"),
+      at("u_lighting"),        at("u_texture")};
   if (variant.textured) {
     glUseProgram(program_);
     glUniform1i(uniforms_.texture, 0);

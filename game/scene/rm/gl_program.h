@@ -10,6 +10,9 @@ namespace rm {
 struct ShaderVariant {
   bool textured = false;
   bool dither = false;
+  // Textured only: adds the highlight after the texture. Draws whose finish has no highlight
+  // colour leave it out: a value fewer to interpolate per pixel, the same picture.
+  bool highlight = false;
 };
 
 // A shader pair: per-vertex lighting (ambient, directional lights, specular), and the texture
@@ -27,7 +30,7 @@ class GlProgram {
   struct Uniforms {
     GLint view_projection, model, model_axes, eye;
     GLint ambient, light_count, light_direction, light_color;
-    GLint specular, power, emissive;
+    GLint material, specular, power, emissive;
     GLint lighting, texture;
   };
   const Uniforms& Locations() const { return uniforms_; }
@@ -39,9 +42,10 @@ class GlProgram {
 
 // Vertex layout of the mesh buffers: attribute locations and float offsets.
 struct GlVertexLayout {
-  static constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
-  static constexpr int kFloats = 12;
-  static constexpr int kPositionOffset = 0, kNormalOffset = 3, kUvOffset = 6, kColorOffset = 8;
+  static constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kFinish = 4, kGlow = 5;
+  static constexpr int kFloats = 19;
+  static constexpr int kPositionOffset = 0, kNormalOffset = 3, kUvOffset = 6, kColorOffset = 8,
+                       kFinishOffset = 12, kGlowOffset = 16;
 };
 
 }  // namespace rm

@@ -73,14 +73,16 @@ struct FaceCorners {
   glm::vec3 Front() const { return glm::cross(b - a, c - a); }
 };
 
-// True when two groups of a mesh are drawn alike but for the colours their vertices carry: the
-// same texture and the same highlight and glow.
-bool SameLook(const MeshBuilder& mesh, std::size_t a, std::size_t b) {
-  const MeshGroup& first = mesh.Data().groups[a];
-  const MeshGroup& second = mesh.Data().groups[b];
-  if (first.texture != second.texture || !(first.emissive == second.emissive)) return false;
-  return mesh.GetMaterial() != nullptr ||
-         (first.specular == second.specular && first.power == second.power);
+bool IsBlack(const Color& color) {
+  return color.r == 0 && color.g == 0 && color.b == 0;
+}
+
+// True when a group's faces may show a highlight: their finish (or the mesh's material, which
+// replaces it) has a highlight colour and sharpness.
+bool HasHighlight(const MeshBuilder& mesh, const MeshGroup& group) {
+  if (const Material* material = mesh.GetMaterial().get())
+    return !IsBlack(material->Specular()) && material->Power() > 0;
+  return !IsBlack(group.specular) && group.power > 0;
 }
 
 FaceCorners CornersOf(const MeshData& data, const MeshFace& face) {
@@ -90,12 +92,7 @@ FaceCorners CornersOf(const MeshData& data, const MeshFace& face) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(Device::Present present)
-    : present_((RequireContext(), std::move(present))),
-      programs_{GlProgram({.textured = false, .dither = false}),
-                GlProgram({.textured = true, .dither = false}),
-                GlProgram({.textured = false, .dither = true}),
-                GlProgram({.textured = true, .dither = true})} {
+GlRenderer::GlRenderer(Device::Present present) : present_((RequireContext(), std::move(present))) {
   glGenSamplers(1, &nearest_sampler_);
   glGenSamplers(1, &linear_sampler_);
   for (GLuint sampler : {nearest_sampler_, linear_sampler_}) {
@@ -160,6 +157,8 @@ const GlRenderer::Geometry& GlRenderer::Buffers(const std::shared_ptr<MeshBuilde
     attribute(L::kNormal, 3, L::kNormalOffset);
     attribute(L::kUv, 2, L::kUvOffset);
     attribute(L::kColor, 4, L::kColorOffset);
+    attribute(L::kFinish, 4, L::kFinishOffset);
+    attribute(L::kGlow, 3, L::kGlowOffset);
   }
   if (geometry.version != mesh->GeometryVersion()) {
     glBindVertexArray(geometry.vao);
@@ -192,6 +191,17 @@ Color ColourOf(const MeshData& data, std::uint32_t vertex, std::uint32_t group) 
   return data.vertex_colors.empty() ? data.groups[group].diffuse : data.vertex_colors[vertex];
 }
 
+// True when a vertex shared by faces of two groups looks the same in both: the same colour and
+// the same finish.
+bool SameVertexLook(const MeshData& data, std::uint32_t vertex, std::uint32_t a, std::uint32_t b) {
+  if (a == b) return true;
+  const MeshGroup& first = data.groups[a];
+  const MeshGroup& second = data.groups[b];
+  return ColourOf(data, vertex, a) == ColourOf(data, vertex, b) &&
+         first.specular == second.specular && first.power == second.power &&
+         first.emissive == second.emissive;
+}
+
 }  // namespace
 
 void GlRenderer::Upload(Geometry& geometry) {
@@ -205,23 +215,40 @@ void GlRenderer::Upload(Geometry& geometry) {
 
 namespace {
 
-void WriteVertex(float* out, const MeshVertex& v, const Vector& normal, const Color& color) {
-  const float values[GlVertexLayout::kFloats] = {v.position.x, v.position.y, v.position.z, normal.x,
-                                                 normal.y,     normal.z,     v.u,          v.v,
-                                                 color.r,      color.g,      color.b,      color.a};
+void WriteVertex(float* out, const MeshVertex& v, const Vector& normal, const Color& color,
+                 const MeshGroup& group) {
+  const Color& s = group.specular;
+  const Color& e = group.emissive;
+  const float values[GlVertexLayout::kFloats] = {
+      v.position.x, v.position.y, v.position.z, normal.x, normal.y, normal.z, v.u,
+      v.v,          color.r,      color.g,      color.b,  color.a,  s.r,      s.g,
+      s.b,          group.power,  e.r,          e.g,      e.b};
   std::copy(std::begin(values), std::end(values), out);
 }
 
 }  // namespace
 
-// Starts the ranges of the groups, in group order, from the number of corners of each.
+// Starts the ranges of the groups from the number of corners of each: the opaque groups first,
+// in group order, then the see-through ones. A group is see-through when its colour or the colour
+// of any of its corners is. Opaque groups lie one after the other, so any run of them with one
+// texture is drawn in one call, in group order.
 void GlRenderer::StartRanges(Geometry& geometry, const MeshData& data) {
   geometry.ranges.assign(data.groups.size(), Range{});
-  for (const MeshFace& face : data.faces) geometry.ranges[face.group].count += 3;
-  std::size_t first = 0;
-  for (std::size_t g = 0; g < data.groups.size(); ++g) {
-    geometry.ranges[g].first = first;
+  for (std::size_t g = 0; g < data.groups.size(); ++g)
     geometry.ranges[g].blended = data.groups[g].diffuse.a < 1.0f;
+  for (const MeshFace& face : data.faces) {
+    Range& range = geometry.ranges[face.group];
+    range.count += 3;
+    for (std::uint32_t index : face.v)
+      if (ColourOf(data, index, face.group).a < 1.0f) range.blended = true;
+  }
+  geometry.order.clear();
+  for (const bool blended : {false, true})
+    for (std::size_t g = 0; g < data.groups.size(); ++g)
+      if (geometry.ranges[g].blended == blended) geometry.order.push_back(g);
+  std::size_t first = 0;
+  for (std::size_t g : geometry.order) {
+    geometry.ranges[g].first = first;
     first += static_cast<std::size_t>(geometry.ranges[g].count);
   }
 }
@@ -231,14 +258,13 @@ void GlRenderer::StartRanges(Geometry& geometry, const MeshData& data) {
 void GlRenderer::FillSmooth(Geometry& geometry, const MeshBuilder& mesh) {
   const MeshData& data = mesh.Data();
   constexpr std::uint32_t kUnused = ~0u;
-  std::vector<std::uint32_t> owner(data.vertices.size(), kUnused);  // group giving the colour
+  std::vector<std::uint32_t> owner(data.vertices.size(), kUnused);          // group giving the look
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> copies;  // (vertex, group)
   std::vector<std::pair<std::uint32_t, std::uint32_t>> extra;
   for (const MeshFace& face : data.faces) {
     for (std::uint32_t index : face.v) {
       if (owner[index] == kUnused) owner[index] = face.group;
-      if (owner[index] != face.group &&
-          !(ColourOf(data, index, owner[index]) == ColourOf(data, index, face.group))) {
+      if (!SameVertexLook(data, index, owner[index], face.group)) {
         const auto key = std::pair(index, face.group);
         if (!copies.contains(key)) {
           copies.emplace(key, static_cast<std::uint32_t>(data.vertices.size() + extra.size()));
@@ -250,12 +276,13 @@ void GlRenderer::FillSmooth(Geometry& geometry, const MeshBuilder& mesh) {
   staging_.resize((data.vertices.size() + extra.size()) * GlVertexLayout::kFloats);
   float* out = staging_.data();
   for (std::uint32_t i = 0; i < data.vertices.size(); ++i, out += GlVertexLayout::kFloats) {
-    WriteVertex(out, data.vertices[i], data.vertices[i].normal,
-                ColourOf(data, i, owner[i] == kUnused ? 0 : owner[i]));
+    const std::uint32_t group = owner[i] == kUnused ? 0 : owner[i];
+    WriteVertex(out, data.vertices[i], data.vertices[i].normal, ColourOf(data, i, group),
+                data.groups[group]);
   }
   for (const auto& [index, group] : extra) {
     WriteVertex(out, data.vertices[index], data.vertices[index].normal,
-                ColourOf(data, index, group));
+                ColourOf(data, index, group), data.groups[group]);
     out += GlVertexLayout::kFloats;
   }
   geometry.indexed = true;
@@ -270,7 +297,6 @@ void GlRenderer::FillSmooth(Geometry& geometry, const MeshBuilder& mesh) {
         const auto copy = copies.find(std::pair(index, face.group));
         if (copy != copies.end()) drawn = copy->second;
       }
-      if (ColourOf(data, index, face.group).a < 1.0f) geometry.ranges[face.group].blended = true;
       staging_indices_[next[face.group]++] = drawn;
     }
   }
@@ -290,9 +316,9 @@ void GlRenderer::FillFaceted(Geometry& geometry, const MeshBuilder& mesh) {
     glm::vec3 n = CornersOf(data, face).Front();
     if (glm::length(n) > 0) n = glm::normalize(n);
     for (std::uint32_t index : face.v) {
-      if (ColourOf(data, index, face.group).a < 1.0f) geometry.ranges[face.group].blended = true;
       WriteVertex(staging_.data() + next[face.group]++ * GlVertexLayout::kFloats,
-                  data.vertices[index], {n.x, n.y, n.z}, ColourOf(data, index, face.group));
+                  data.vertices[index], {n.x, n.y, n.z}, ColourOf(data, index, face.group),
+                  data.groups[face.group]);
     }
   }
 }
@@ -329,30 +355,40 @@ GLuint GlRenderer::TextureId(const std::shared_ptr<Texture>& texture) {
   return object.id;
 }
 
-void GlRenderer::SetFrameUniforms(const GlProgram& program, const glm::mat4& view_projection,
-                                  const glm::vec3& eye, const SceneLights& lights, bool lighting) {
+void GlRenderer::SetFrameUniforms(const GlProgram& program) {
   const auto& u = program.Locations();
-  glUseProgram(program.Id());
-  glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(view_projection));
-  glUniform3fv(u.eye, 1, glm::value_ptr(eye));
+  const SceneLights& lights = walk_.Lights();
+  glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(frame_.view_projection));
+  glUniform3fv(u.eye, 1, glm::value_ptr(frame_.eye));
   glUniform3fv(u.ambient, 1, glm::value_ptr(lights.ambient));
   glUniform1i(u.light_count, lights.directional_count);
   if (lights.directional_count > 0) {
     glUniform3fv(u.light_direction, lights.directional_count, glm::value_ptr(lights.direction[0]));
     glUniform3fv(u.light_color, lights.directional_count, glm::value_ptr(lights.color[0]));
   }
-  glUniform1i(u.lighting, lighting);
+  glUniform1i(u.lighting, frame_.lighting);
 }
 
-std::size_t GlRenderer::ProgramIndex(bool textured) const {
-  return (textured ? 1 : 0) + (dither_ ? 2 : 0);
+std::size_t GlRenderer::ProgramIndex(bool textured, bool highlight) const {
+  return (textured ? 1 : 0) + (dither_ ? 2 : 0) + (textured && highlight ? 4 : 0);
 }
 
-const GlProgram& GlRenderer::UseProgram(bool textured, const DrawItem& item) {
-  const std::size_t index = ProgramIndex(textured);
-  const GlProgram& program = programs_[index];
+const GlProgram& GlRenderer::UseProgram(std::size_t index, const DrawItem& item) {
+  Slot& slot = programs_[index];
+  if (slot.program == nullptr) {
+    // Compiled when first needed: a game only ever uses the variants of its dither setting.
+    slot.program = std::make_unique<GlProgram>(ShaderVariant{
+        .textured = (index & 1) != 0, .dither = (index & 2) != 0, .highlight = (index & 4) != 0});
+  }
+  const GlProgram& program = *slot.program;
   glUseProgram(program.Id());  // GL does nothing when the program is in use already
-  if (placed_[index] != &item) {
+  if (slot.frame != frames_) {
+    SetFrameUniforms(program);
+    slot.frame = frames_;
+    slot.placed = nullptr;
+    slot.material.set = false;
+  }
+  if (slot.placed != &item) {
     const auto& u = program.Locations();
     glm::dmat4 model(item.world.axes);
     model[3] = glm::dvec4(item.world.origin, 1.0);
@@ -360,43 +396,43 @@ const GlProgram& GlRenderer::UseProgram(bool textured, const DrawItem& item) {
     const glm::mat3 axes_f(item.world.axes);
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model_f));
     glUniformMatrix3fv(u.model_axes, 1, GL_FALSE, glm::value_ptr(axes_f));
-    placed_[index] = &item;
+    slot.placed = &item;
   }
   return program;
 }
 
-void GlRenderer::SetFinish(std::size_t program, const Color& specular, float power,
-                           const Color& emissive) {
-  Finish& held = finish_[program];
-  if (held.set && held.specular == specular && held.power == power && held.emissive == emissive) {
+void GlRenderer::SetMaterial(std::size_t index, const Material* material) {
+  static const Material kNone(0);
+  if (material == nullptr) material = &kNone;
+  MaterialUniforms& held = programs_[index].material;
+  const bool on = material != &kNone;
+  if (held.set && held.on == on && held.specular == material->Specular() &&
+      held.power == material->Power() && held.emissive == material->Emissive()) {
     return;
   }
-  const auto& u = programs_[program].Locations();
-  SetColor(u.specular, specular);
-  glUniform1f(u.power, power);
-  SetColor(u.emissive, emissive);
-  held = {true, specular, power, emissive};
+  const auto& u = programs_[index].program->Locations();
+  glUniform1i(u.material, on);
+  SetColor(u.specular, material->Specular());
+  glUniform1f(u.power, material->Power());
+  SetColor(u.emissive, material->Emissive());
+  held = {true, on, material->Specular(), material->Power(), material->Emissive()};
 }
 
 void GlRenderer::DrawGroups(const DrawItem& item, const Geometry& geometry, std::size_t first,
                             std::size_t last, const DrawSettings& settings, RenderStats& stats) {
   const MeshBuilder& mesh = **item.mesh;
-  const Range& range = geometry.ranges[first];
-  const GLsizei count = static_cast<GLsizei>(geometry.ranges[last - 1].first - range.first) +
-                        geometry.ranges[last - 1].count;
-  const MeshGroup& look = mesh.Data().groups[first];
+  const std::vector<MeshGroup>& groups = mesh.Data().groups;
+  const Range& range = geometry.ranges[geometry.order[first]];
+  const Range& end = geometry.ranges[geometry.order[last - 1]];
+  const GLsizei count = static_cast<GLsizei>(end.first - range.first) + end.count;
+  const MeshGroup& look = groups[geometry.order[first]];
   const Texture* texture = look.texture.get();
-  UseProgram(texture != nullptr, item);
-  const std::size_t program = ProgramIndex(texture != nullptr);
-  const Material* material = mesh.GetMaterial().get();
-  if (material != nullptr) {
-    const Color& own = look.emissive;
-    const Color& added = material->Emissive();
-    SetFinish(program, material->Specular(), material->Power(),
-              {own.r + added.r, own.g + added.g, own.b + added.b, 1});
-  } else {
-    SetFinish(program, look.specular, look.power, look.emissive);
-  }
+  bool highlight = false;
+  for (std::size_t k = first; k < last && !highlight; ++k)
+    highlight = HasHighlight(mesh, groups[geometry.order[k]]);
+  const std::size_t program = ProgramIndex(texture != nullptr, highlight);
+  UseProgram(program, item);
+  SetMaterial(program, mesh.GetMaterial().get());
   if (texture != nullptr) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(look.texture));
@@ -416,17 +452,12 @@ void GlRenderer::DrawGroups(const DrawItem& item, const Geometry& geometry, std:
 void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, const Frame& root,
                         RenderStats& stats) {
   stats_ = &stats;
+  ++frames_;
   walk_.Collect(root, view.camera);
   glViewport(view.x, view.device_height - view.y - view.height, view.width, view.height);
   dither_ = settings.dither != 0;
-  placed_.fill(nullptr);
-  const glm::mat4 view_projection = ViewProjection(view);
-  const glm::vec3 eye(view.camera.origin);
-  const bool lighting = (settings.quality & kLightOn) != 0;
-  for (const bool textured : {false, true}) {
-    SetFrameUniforms(programs_[ProgramIndex(textured)], view_projection, eye, walk_.Lights(),
-                     lighting);
-  }
+  frame_ = {ViewProjection(view), glm::vec3(view.camera.origin),
+            (settings.quality & kLightOn) != 0};
   const bool faceted = (settings.quality & 3) == kShadeFlat;
   const int fill = settings.quality & (kFillSolid | kFillWireframe);
   glPolygonMode(GL_FRONT_AND_BACK, fill == kFillSolid       ? GL_FILL
@@ -444,7 +475,6 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
   stats.visuals_drawn = 0;
   stats.faces_drawn = 0;
   stats.draw_calls = 0;
-  for (Finish& finish : finish_) finish.set = false;
   // Nearest first, by the far side of each mesh, so hidden fragments fail the depth test early.
   // A mesh seen from inside (a sky around the camera) comes after all others, however near its
   // far side: otherwise it would be shaded all over the screen and then mostly painted over.
@@ -467,23 +497,26 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
     ++stats.visuals_drawn;
     glBindVertexArray(geometry.vao);
     const std::vector<Range>& ranges = geometry.ranges;
-    const MeshBuilder& mesh = **draw.item->mesh;
-    for (std::size_t g = 0; g < ranges.size();) {
-      if (ranges[g].count == 0) {
-        ++g;
-      } else if (ranges[g].blended) {
-        blended_.push_back({draw.item, &geometry, g, blended_.size()});
-        ++g;
+    const std::vector<std::size_t>& order = geometry.order;
+    const std::vector<MeshGroup>& groups = (**draw.item->mesh).Data().groups;
+    for (std::size_t k = 0; k < order.size();) {
+      const Range& range = ranges[order[k]];
+      if (range.count == 0) {
+        ++k;
+      } else if (range.blended) {
+        blended_.push_back({draw.item, &geometry, k, blended_.size()});
+        ++k;
       } else {
-        // The opaque groups that follow with the same look go in the same call: their faces are
-        // drawn in the same order, and their colours travel with their vertices.
-        std::size_t end = g + 1;
-        while (end < ranges.size() &&
-               (ranges[end].count == 0 || (!ranges[end].blended && SameLook(mesh, g, end)))) {
+        // The opaque groups that follow with the same texture go in the same call: their faces
+        // are drawn in the same order, and their colours and finish travel with their vertices.
+        std::size_t end = k + 1;
+        while (end < order.size() && !ranges[order[end]].blended &&
+               (ranges[order[end]].count == 0 ||
+                groups[order[end]].texture == groups[order[k]].texture)) {
           ++end;
         }
-        DrawGroups(*draw.item, geometry, g, end, settings, stats);
-        g = end;
+        DrawGroups(*draw.item, geometry, k, end, settings, stats);
+        k = end;
       }
     }
   }
@@ -498,14 +531,14 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
     glDepthMask(GL_FALSE);
     for (const BlendedDraw& draw : blended_) {
       glBindVertexArray(draw.geometry->vao);
-      DrawGroups(*draw.item, *draw.geometry, draw.group, draw.group + 1, settings, stats);
+      DrawGroups(*draw.item, *draw.geometry, draw.position, draw.position + 1, settings, stats);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  if (++frames_ % kSweepInterval == 0) SweepReleased();
+  if (frames_ % kSweepInterval == 0) SweepReleased();
 }
 
 void GlRenderer::Release(const MeshBuffers& buffers) {

@@ -4,11 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "game/scene/rm/gl_program.h"
+#include "game/scene/rm/material.h"
 #include "game/scene/rm/renderer.h"
 #include "game/scene/rm/scene_walk.h"
 
@@ -47,7 +50,8 @@ class GlRenderer : public Renderer {
     GLuint ebo = 0;
     GLsizeiptr vertex_capacity = 0;
     GLsizeiptr index_capacity = 0;
-    std::vector<Range> ranges;  // one per group
+    std::vector<Range> ranges;       // one per group
+    std::vector<std::size_t> order;  // the groups in buffer order: opaque ones, then see-through
     // Every face looks in toward the bounding sphere's centre (a sky or a room seen from inside).
     bool faces_inward = false;
   };
@@ -68,7 +72,7 @@ class GlRenderer : public Renderer {
   struct BlendedDraw {
     const DrawItem* item;
     const Geometry* geometry;
-    std::size_t group;
+    std::size_t position;  // the group's place in its geometry's order
     std::size_t sequence;  // keeps equally deep draws in scene order
   };
 
@@ -81,33 +85,45 @@ class GlRenderer : public Renderer {
   static bool FacesInward(const MeshBuilder& mesh);
   static void Release(const MeshBuffers& buffers);
   GLuint TextureId(const std::shared_ptr<Texture>& texture);
-  // Sets what a frame's draws share (camera, lights, lighting switch) on one program.
-  void SetFrameUniforms(const GlProgram& program, const glm::mat4& view_projection,
-                        const glm::vec3& eye, const SceneLights& lights, bool lighting);
-  // Where the program for a draw with or without a texture stands in programs_, for this frame's
-  // dither choice.
-  std::size_t ProgramIndex(bool textured) const;
-  // The program for a draw with or without a texture, in use, with the item's placement set.
-  const GlProgram& UseProgram(bool textured, const DrawItem& item);
-  // Draws the groups first..last - 1 (laid out one after the other, all with one look) in one call.
+  // Sets what a frame's draws share (camera, lights, lighting switch) on the program in use.
+  void SetFrameUniforms(const GlProgram& program);
+  // Where the program for a draw stands in programs_, for this frame's dither choice; only
+  // textured draws have a program without the highlight.
+  std::size_t ProgramIndex(bool textured, bool highlight) const;
+  // The program at index, compiled when first needed, in use, with this frame's uniforms and the
+  // item's placement set.
+  const GlProgram& UseProgram(std::size_t index, const DrawItem& item);
+  // Draws the groups at positions first..last - 1 of the geometry's order (laid out one after the
+  // other, all with one texture) in one call.
   void DrawGroups(const DrawItem& item, const Geometry& geometry, std::size_t first,
                   std::size_t last, const DrawSettings& settings, RenderStats& stats);
-  // Sets a program's finish uniforms unless they hold these values already.
-  void SetFinish(std::size_t program, const Color& specular, float power, const Color& emissive);
+  // Sets a program's material uniforms (nullptr: none) unless they hold these values already.
+  void SetMaterial(std::size_t program, const Material* material);
   void SweepReleased();
 
   Device::Present present_;
-  // Untextured and textured, each without and with dither.
-  std::array<GlProgram, 4> programs_;
-  bool dither_ = false;                      // this frame's choice
-  std::array<const DrawItem*, 4> placed_{};  // the item each program is placed for
-  struct Finish {
+  struct MaterialUniforms {
     bool set = false;
+    bool on = false;
     Color specular;
     float power = 0;
     Color emissive;
   };
-  std::array<Finish, 4> finish_{};  // the finish uniforms each program holds
+  struct Slot {
+    std::unique_ptr<GlProgram> program;  // made on first use
+    std::uint64_t frame = 0;             // the frame whose uniforms it holds
+    const DrawItem* placed = nullptr;    // the item it is placed for
+    MaterialUniforms material;           // the material uniforms it holds
+  };
+  // Indexed by textured (1), dither (2) and highlight (4, textured only).
+  std::array<Slot, 8> programs_;
+  bool dither_ = false;  // this frame's choice
+  struct FrameUniforms {
+    glm::mat4 view_projection{1.0f};
+    glm::vec3 eye{0.0f};
+    bool lighting = false;
+  };
+  FrameUniforms frame_;
   GLuint nearest_sampler_ = 0;
   GLuint linear_sampler_ = 0;
   SceneWalk walk_;
