@@ -289,6 +289,28 @@ TEST_F(RenderTest, HighlightsShowOnUntexturedAndTexturedFacesAlike) {
   }
 }
 
+// A mesh's opaque groups with one texture go in one call even when their glow differs and a
+// see-through group lies between them in the file; each face keeps its own glow up to the edge
+// between the groups, and the glass still blends over the background.
+TEST_F(RenderTest, GroupsDifferingInFinishAreDrawnTogetherEachWithItsOwn) {
+  Ambient(1);
+  Show(Load("finishes.x"), 0, 0, 5);
+  for (const int quality : {rm::kQualityGouraud, rm::kQualityFlat}) {
+    SCOPED_TRACE(quality);
+    device->SetQuality(quality);
+    Draw();
+    EXPECT_EQ(device->Stats().draw_calls, 2);
+    // At distance 5 the view spans x -3.33..3.33 and y -2.5..2.5.
+    auto column = [](float x) { return static_cast<int>((1 + x / (10.0f / 3.0f)) / 2 * kWidth); };
+    auto row = [](float y) { return static_cast<int>((1 - y / 2.5f) / 2 * kHeight); };
+    ExpectColor(At(column(-1), row(0)), {102, 102, 102});
+    ExpectColor(At(column(-0.1f), row(0)), {102, 102, 102});
+    ExpectColor(At(column(0.1f), row(0)), {204, 102, 102});
+    ExpectColor(At(column(1), row(0)), {204, 102, 102});
+    ExpectColor(At(column(0), row(1.6f)), {153, 179, 204});
+  }
+}
+
 // Vertex buffers are built once per geometry and textures uploaded once.
 TEST_F(RenderTest, BuffersAreBuiltOncePerGeometry) {
   Ambient(1);
