@@ -132,6 +132,26 @@ TEST_F(RenderTest, LitTexturedCubeOnTheBackground) {
   EXPECT_GT(left_lit.r, left_lit.b);
 }
 
+// Every directional light adds its share, however many the scene holds from frame to frame; a
+// quad facing the camera gets a light shining straight onto it in full and one at 60 degrees by
+// half.
+TEST_F(RenderTest, EachDirectionalLightAddsItsShare) {
+  Ambient(0.1f);
+  Show(Load("white_quad.x"), 0, 0, 4);
+  const Rgb lit_by[] = {{26, 26, 26}, {128, 128, 128}, {179, 179, 179}};
+  std::vector<std::shared_ptr<Frame>> suns;
+  for (int count = 0; count <= 2; ++count) {
+    SCOPED_TRACE(count);
+    if (count == 1) suns.push_back(Sun(0.4f, 0));                 // along +z, onto the front
+    if (count == 2) suns.push_back(Sun(0.4f, 2 * kQuarter / 3));  // 60 degrees off
+    Draw();
+    ExpectColor(At(kWidth / 2, kHeight / 2), lit_by[count]);
+  }
+  suns.back()->DeleteLight(suns.back()->GetLights().front());
+  Draw();
+  ExpectColor(At(kWidth / 2, kHeight / 2), lit_by[1]);
+}
+
 // Vertex normals leaning left and right: Gouraud shades across the quad, flat does not.
 TEST_F(RenderTest, FlatShadingDiffersFromGouraud) {
   Ambient(0.2f);

@@ -1,5 +1,6 @@
 #include "game/scene/rm/gl_program.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/scene/rm/error.h"
@@ -10,16 +11,17 @@ namespace rm {
 namespace {
 
 // Lighting per vertex in world axes: ambient, directional lights (Lambert) and a Blinn-Phong
-// highlight. For flat shading the device feeds corners that carry their face's normal. Each
-// vertex carries its group's finish (highlight colour, sharpness, glow), so a mesh whose groups
-// differ only in finish is drawn in one call; a material set on the mesh replaces the highlight
-// and adds its glow (u_material).
+// highlight. The number of directional lights is built into the program (LIGHTS): a loop of
+// fixed length is unrolled, where one bounded by a uniform costs a software renderer's vertex
+// stage about a third of its time. For flat shading the device feeds corners that carry their
+// face's normal. Each vertex carries its group's finish (highlight colour, sharpness, glow), so a
+// mesh whose groups differ only in finish is drawn in one call; a material set on the mesh replaces
+// the highlight and adds its glow (u_material).
 constexpr const char* kLighting = R"(
 uniform vec3 u_eye;
 uniform vec3 u_ambient;
-uniform int u_light_count;
-uniform vec3 u_light_direction[MAX_LIGHTS];
-uniform vec3 u_light_color[MAX_LIGHTS];
+uniform vec3 u_light_direction[LIGHT_SLOTS];
+uniform vec3 u_light_color[LIGHT_SLOTS];
 uniform bool u_material;
 uniform vec3 u_specular;
 uniform float u_power;
@@ -32,7 +34,7 @@ vec4 Light(vec4 base, vec3 n, vec3 world, vec4 finish, vec3 glow, out vec3 highl
   vec3 to_eye = normalize(u_eye - world);
   vec3 diffuse = u_ambient;
   highlight = vec3(0.0);
-  for (int i = 0; i < u_light_count; ++i) {
+  for (int i = 0; i < LIGHTS; ++i) {
     vec3 to_light = -u_light_direction[i];
     float lambert = dot(n, to_light);
     if (lambert > 0.0) {
@@ -131,11 +133,12 @@ void main() {
 }
 )";
 
-// The shaders' common first lines: the GLSL version, the number of directional lights and the
-// variant's choices.
+// The shaders' common first lines: the GLSL version, the number of directional lights (and of
+// array slots for them, at least one) and the variant's choices.
 std::string Prelude(ShaderVariant variant) {
-  static_assert(kMaxDirectionalLights == 8, "the prelude names the number of lights");
-  std::string prelude = "#version 330 core\n#define MAX_LIGHTS 8\n";
+  const int lights = std::clamp(variant.lights, 0, kMaxDirectionalLights);
+  std::string prelude = "#version 330 core\n#define LIGHTS " + std::to_string(lights) +
+                        "\n#define LIGHT_SLOTS " + std::to_string(std::max(lights, 1)) + "\n";
   if (variant.textured) prelude += "#define TEXTURED\n";
   if (variant.dither) prelude += "#define DITHER\n";
   if (variant.highlight) prelude += "#define HIGHLIGHT\n";
@@ -186,10 +189,10 @@ GlProgram::GlProgram(ShaderVariant variant) {
   }
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   uniforms_ = {
-      at("u_view_projection"), at("u_model"),       at("u_model_axes"),      at("u_eye"),
-      at("u_ambient"),         at("u_light_count"), at("u_light_direction"), at("u_light_color"),
-      at("u_material"),        at("u_specular"),    at("u_power"),           at("u_emissive"),
-      at("u_lighting"),        at("u_texture")};
+      at("u_view_projection"), at("u_model"),           at("u_model_axes"),  at("u_eye"),
+      at("u_ambient"),         at("u_light_direction"), at("u_light_color"), at("u_material"),
+      at("u_specular"),        at("u_power"),           at("u_emissive"),    at("u_lighting"),
+      at("u_texture")};
   if (variant.textured) {
     glUseProgram(program_);
     glUniform1i(uniforms_.texture, 0);

@@ -13,6 +13,7 @@ struct ShaderVariant {
   // Textured only: adds the highlight after the texture. Draws whose finish has no highlight
   // colour leave it out: a value fewer to interpolate per pixel, the same picture.
   bool highlight = false;
+  int lights = 0;  // directional lights, 0 to kMaxDirectionalLights
 };
 
 // A shader pair: per-vertex lighting (ambient, directional lights, specular), and the texture
@@ -29,7 +30,7 @@ class GlProgram {
 
   struct Uniforms {
     GLint view_projection, model, model_axes, eye;
-    GLint ambient, light_count, light_direction, light_color;
+    GLint ambient, light_direction, light_color;
     GLint material, specular, power, emissive;
     GLint lighting, texture;
   };

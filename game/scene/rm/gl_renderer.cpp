@@ -361,7 +361,6 @@ void GlRenderer::SetFrameUniforms(const GlProgram& program) {
   glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, glm::value_ptr(frame_.view_projection));
   glUniform3fv(u.eye, 1, glm::value_ptr(frame_.eye));
   glUniform3fv(u.ambient, 1, glm::value_ptr(lights.ambient));
-  glUniform1i(u.light_count, lights.directional_count);
   if (lights.directional_count > 0) {
     glUniform3fv(u.light_direction, lights.directional_count, glm::value_ptr(lights.direction[0]));
     glUniform3fv(u.light_color, lights.directional_count, glm::value_ptr(lights.color[0]));
@@ -373,12 +372,20 @@ std::size_t GlRenderer::ProgramIndex(bool textured, bool highlight) const {
   return (textured ? 1 : 0) + (dither_ ? 2 : 0) + (textured && highlight ? 4 : 0);
 }
 
+GlRenderer::Slot& GlRenderer::SlotOf(std::size_t index) {
+  return programs_[static_cast<std::size_t>(walk_.Lights().directional_count)][index];
+}
+
 const GlProgram& GlRenderer::UseProgram(std::size_t index, const DrawItem& item) {
-  Slot& slot = programs_[index];
+  Slot& slot = SlotOf(index);
   if (slot.program == nullptr) {
-    // Compiled when first needed: a game only ever uses the variants of its dither setting.
-    slot.program = std::make_unique<GlProgram>(ShaderVariant{
-        .textured = (index & 1) != 0, .dither = (index & 2) != 0, .highlight = (index & 4) != 0});
+    // Compiled when first needed: a game uses only the variants of its dither setting, and its
+    // lights stay the same.
+    slot.program =
+        std::make_unique<GlProgram>(ShaderVariant{.textured = (index & 1) != 0,
+                                                  .dither = (index & 2) != 0,
+                                                  .highlight = (index & 4) != 0,
+                                                  .lights = walk_.Lights().directional_count});
   }
   const GlProgram& program = *slot.program;
   glUseProgram(program.Id());  // GL does nothing when the program is in use already
@@ -404,13 +411,14 @@ const GlProgram& GlRenderer::UseProgram(std::size_t index, const DrawItem& item)
 void GlRenderer::SetMaterial(std::size_t index, const Material* material) {
   static const Material kNone(0);
   if (material == nullptr) material = &kNone;
-  MaterialUniforms& held = programs_[index].material;
+  Slot& slot = SlotOf(index);
+  MaterialUniforms& held = slot.material;
   const bool on = material != &kNone;
   if (held.set && held.on == on && held.specular == material->Specular() &&
       held.power == material->Power() && held.emissive == material->Emissive()) {
     return;
   }
-  const auto& u = programs_[index].program->Locations();
+  const auto& u = slot.program->Locations();
   glUniform1i(u.material, on);
   SetColor(u.specular, material->Specular());
   glUniform1f(u.power, material->Power());

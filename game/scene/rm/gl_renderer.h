@@ -115,8 +115,11 @@ class GlRenderer : public Renderer {
     const DrawItem* placed = nullptr;    // the item it is placed for
     MaterialUniforms material;           // the material uniforms it holds
   };
-  // Indexed by textured (1), dither (2) and highlight (4, textured only).
-  std::array<Slot, 8> programs_;
+  // By the number of directional lights, then by textured (1), dither (2) and highlight (4,
+  // textured only).
+  std::array<std::array<Slot, 8>, kMaxDirectionalLights + 1> programs_;
+  // The slot of the program at index for this frame's lights.
+  Slot& SlotOf(std::size_t index);
   bool dither_ = false;  // this frame's choice
   struct FrameUniforms {
     glm::mat4 view_projection{1.0f};
