@@ -301,6 +301,16 @@ void PlaceFirstView(World& world) {
 
 }  // namespace
 
+const std::vector<std::string>& WorldMeshFiles() {
+  static const std::vector<std::string> files = {
+      "ground.x", "log.x",     "sky.x",      "frog1.x",     "frog2.x",    "frog3.x",    "frog4.x",
+      "frog5.x",  "frog1.x",   "fish1.x",    "fish2.x",     "fish3.x",    "fish4.x",    "water.x",
+      "apple.x",  "youwon.x",  "gameover.x", "bee1.x",      "bee2.x",     "fly1.x",     "fly2.x",
+      "bush.x",   "car.x",     "wagon.x",    "truck.x",     "menuplay.x", "menuquit.x", "title.x",
+      "frog1.x",  "credits.x", "scorebar.x", "energybar.x", "wheel.x"};
+  return files;
+}
+
 void LoadWorld(Game& game) {
   std::filesystem::current_path(game.platform.data_directory);
 

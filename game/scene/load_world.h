@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/game.h"
 
 namespace pondix {
@@ -10,5 +13,10 @@ namespace pondix {
 // camera looking straight down on the frog. Expects the device, SceneRoot and Camera to exist.
 // The first failure (a missing or unreadable file included) abandons the construction.
 void LoadWorld(Game& game);
+
+// The mesh files LoadWorld reads, in the order it reads them (of the vehicle models, drawn at
+// random, each once): handed to the mesh reader ahead of time, so it parses them while the
+// window and its GL driver open.
+const std::vector<std::string>& WorldMeshFiles();
 
 }  // namespace pondix

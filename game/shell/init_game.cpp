@@ -76,6 +76,7 @@ void InitGame(Game& game) {
   std::filesystem::current_path(platform.data_directory);
   platform.random.Randomize();
   game.shell.D3DRM = std::make_shared<rm::Direct3DRM>();
+  game.shell.D3DRM->PrefetchMeshes(WorldMeshFiles());
 
   if (!s.Fullscreen) window.SetBordered("Pondix");
   window.SetClientSize(s.ScreenWidth, s.ScreenHeight);

@@ -161,4 +161,45 @@ TEST_F(MeshFileTest, BadFilesRaiseClearErrors) {
   }
 }
 
+// Files read ahead load exactly as they would have been loaded directly, failures included: a
+// crash of the reader on one of them touches neither the files read before it nor those after,
+// and a file not read ahead loads meanwhile.
+TEST_F(MeshFileTest, FilesReadAheadLoadAsTheyWouldDirectly) {
+  const std::vector<std::string> ahead = {"asym.x",    "truncated.x",   "cube.x", "lost_material.x",
+                                          "missing.x", "asym_binary.x", "cube.x"};
+  d3drm.PrefetchMeshes(ahead);
+  rm::Direct3DRM direct;
+  std::vector<std::string> loads = ahead;
+  loads.insert(loads.begin() + 2, "framed.x");
+  for (const std::string& file : loads) {
+    SCOPED_TRACE(file);
+    auto read_ahead = d3drm.CreateMeshBuilder();
+    auto read_now = direct.CreateMeshBuilder();
+    std::string error_ahead, error_now;
+    try {
+      read_ahead->LoadFromFile(file);
+    } catch (const rm::Error& error) {
+      error_ahead = error.what();
+    }
+    try {
+      read_now->LoadFromFile(file);
+    } catch (const rm::Error& error) {
+      error_now = error.what();
+    }
+    EXPECT_EQ(error_ahead, error_now);
+    const rm::MeshData& a = read_ahead->Data();
+    const rm::MeshData& b = read_now->Data();
+    ASSERT_EQ(a.vertices.size(), b.vertices.size());
+    for (size_t i = 0; i < a.vertices.size(); ++i) {
+      EXPECT_EQ(a.vertices[i].position, b.vertices[i].position);
+      EXPECT_EQ(a.vertices[i].normal, b.vertices[i].normal);
+    }
+    ASSERT_EQ(a.faces.size(), b.faces.size());
+    for (size_t i = 0; i < a.faces.size(); ++i) EXPECT_EQ(a.faces[i].v, b.faces[i].v);
+    EXPECT_EQ(a.groups.size(), b.groups.size());
+  }
+  EXPECT_EQ(d3drm.Importer().PrefetchServed(), static_cast<int>(ahead.size()));
+  EXPECT_EQ(d3drm.Importer().PrefetchWaiting(), 0);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/scene/load_world.h"
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,6 +104,17 @@ struct MeshRow {
 
 // Every builder shows the file it should, scaled as it should be: its box is that of the file
 // as read, times the scale.
+// The list handed to the mesh reader ahead of time names only files LoadWorld reads, and every
+// one of them is taken from what was read ahead.
+TEST_F(LoadWorldTest, TakesEveryMeshReadAheadAndNoneIsLeftOver) {
+  std::filesystem::current_path(game_.platform.data_directory);
+  game_.shell.D3DRM->PrefetchMeshes(pondix::WorldMeshFiles());
+  Build();
+  const rm::XFileImporter& reader = game_.shell.D3DRM->Importer();
+  EXPECT_EQ(reader.PrefetchWaiting(), 0);
+  EXPECT_EQ(reader.PrefetchServed(), static_cast<int>(pondix::WorldMeshFiles().size()));
+}
+
 TEST_F(LoadWorldTest, LoadsEveryMeshFromItsFileWithItsScale) {
   Build();
   const pondix::World& w = world_;

@@ -7,6 +7,10 @@ namespace rm {
 
 Direct3DRM::Direct3DRM() : importer_(std::make_shared<XFileImporter>()) {}
 
+void Direct3DRM::PrefetchMeshes(const std::vector<std::string>& files) {
+  importer_->Prefetch(files);
+}
+
 std::shared_ptr<Frame> Direct3DRM::CreateFrame(const std::shared_ptr<Frame>& parent) {
   std::shared_ptr<Frame> frame(new Frame(parent.get()));
   if (parent != nullptr) parent->children_.push_back(frame);

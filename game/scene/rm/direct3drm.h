@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/scene/rm/device.h"
 #include "game/scene/rm/error.h"
@@ -28,6 +29,11 @@ class Direct3DRM {
   std::shared_ptr<Frame> CreateFrame(const std::shared_ptr<Frame>& parent);
   // An empty mesh builder; its files are read by this root's reader process.
   std::shared_ptr<MeshBuilder> CreateMeshBuilder();
+  // Has the reader start on these .x files (relative to the current directory) now, in this
+  // order, while the caller goes on: the builders that load them later take what was read.
+  void PrefetchMeshes(const std::vector<std::string>& files);
+  // The reader of this root's mesh builders: for tests.
+  const XFileImporter& Importer() const { return *importer_; }
   // Reads a .bmp file (relative to the current directory); throws rm::Error.
   std::shared_ptr<Texture> LoadTexture(const std::string& file);
   // A material with this specular power; its colours start black.

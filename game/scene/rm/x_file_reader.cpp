@@ -23,11 +23,12 @@ namespace rm {
 
 namespace {
 
-std::vector<char> ReadWholeFile(const std::string& file) {
+// The bytes of the file at path, named file in messages.
+std::vector<char> ReadWholeFile(const std::string& file, const std::filesystem::path& path) {
   auto fail = [&file](const std::string& cause) -> Error {
     return Error("cannot read mesh '" + file + "': " + cause);
   };
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
   if (in == nullptr) throw fail(std::strerror(errno));
   std::vector<char> bytes;
   char chunk[65536];
@@ -270,15 +271,101 @@ std::vector<char> ServeImport(const std::vector<char>& request) {
 
 XFileImporter::XFileImporter() : worker_(ServeImport) {}
 
-MeshData XFileImporter::Import(const std::vector<char>& bytes, const std::string& file) {
-  return DecodeMeshData(worker_.Run(ImportRequest(bytes, file), "cannot read mesh '" + file + "'"),
-                        file);
+XFileImporter::~XFileImporter() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  if (thread_.joinable()) thread_.join();
+}
+
+void XFileImporter::Prefetch(const std::vector<std::string>& files) {
+  const std::lock_guard lock(mutex_);
+  for (const std::string& file : files) {
+    ahead_.push_back({file, std::filesystem::absolute(file), Ahead::State::kQueued, {}, nullptr});
+  }
+  if (thread_running_ || stopping_) return;
+  // A thread that found nothing left has ended or is about to: it holds no lock any more.
+  if (thread_.joinable()) thread_.join();
+  thread_running_ = true;
+  thread_ = std::thread([this] { ImportAhead(); });
+}
+
+void XFileImporter::ImportAhead() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    const auto next = std::find_if(ahead_.begin(), ahead_.end(), [](const Ahead& ahead) {
+      return ahead.state == Ahead::State::kQueued;
+    });
+    if (next == ahead_.end()) break;
+    next->state = Ahead::State::kRunning;
+    const std::string file = next->file;
+    const std::filesystem::path path = next->path;
+    lock.unlock();
+    MeshData data;
+    std::exception_ptr error;
+    try {
+      data = ImportNow(file, path);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    next->data = std::move(data);
+    next->error = error;
+    next->state = Ahead::State::kDone;
+    done_.notify_all();
+  }
+  thread_running_ = false;
+}
+
+MeshData XFileImporter::ImportNow(const std::string& file, const std::filesystem::path& path) {
+  const std::vector<char> bytes = ReadWholeFile(file, path);
+  CheckDeclaredCounts(bytes, file);
+  std::vector<char> answer;
+  {
+    const std::lock_guard lock(worker_mutex_);
+    answer = worker_.Run(ImportRequest(bytes, file), "cannot read mesh '" + file + "'");
+  }
+  return DecodeMeshData(answer, file);
+}
+
+MeshData XFileImporter::Import(const std::string& file) {
+  const std::filesystem::path path = std::filesystem::absolute(file);
+  std::unique_lock lock(mutex_);
+  const auto ahead = std::find_if(ahead_.begin(), ahead_.end(),
+                                  [&path](const Ahead& entry) { return entry.path == path; });
+  if (ahead == ahead_.end()) {
+    lock.unlock();
+    return ImportNow(file, path);
+  }
+  ++served_;
+  if (ahead->state == Ahead::State::kQueued) {
+    // Not started yet: imported here rather than waiting for the files before it.
+    ahead_.erase(ahead);
+    lock.unlock();
+    return ImportNow(file, path);
+  }
+  done_.wait(lock, [&ahead] { return ahead->state == Ahead::State::kDone; });
+  MeshData data = std::move(ahead->data);
+  const std::exception_ptr error = ahead->error;
+  ahead_.erase(ahead);
+  lock.unlock();
+  if (error) std::rethrow_exception(error);
+  return data;
+}
+
+int XFileImporter::PrefetchServed() const {
+  const std::lock_guard lock(mutex_);
+  return served_;
+}
+
+int XFileImporter::PrefetchWaiting() const {
+  const std::lock_guard lock(mutex_);
+  return static_cast<int>(ahead_.size());
 }
 
 MeshData ReadXFile(const std::string& file, XFileImporter& importer) {
-  const std::vector<char> bytes = ReadWholeFile(file);
-  CheckDeclaredCounts(bytes, file);
-  MeshData data = importer.Import(bytes, file);
+  MeshData data = importer.Import(file);
 
   // Textures named by the materials, read from the current directory, each file once.
   std::map<std::string, std::shared_ptr<Texture>> textures;

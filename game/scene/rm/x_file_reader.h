@@ -1,6 +1,13 @@
 #pragma once
 
+#include <condition_variable>
+#include <exception>
+#include <filesystem>
+#include <list>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "game/scene/rm/isolated_worker.h"
 #include "game/scene/rm/mesh_builder.h"
@@ -9,15 +16,48 @@ namespace rm {
 
 // The .x importer is not proof against every damaged file, so it runs in a child process of its
 // own (see IsolatedWorker), started when the importer is made and serving every file read
-// through it.
+// through it. Files named ahead of time are imported on a thread of this process meanwhile.
 class XFileImporter {
  public:
   XFileImporter();
-  // Geometry and materials of the file's bytes, without textures; throws rm::Error naming file.
-  MeshData Import(const std::vector<char>& bytes, const std::string& file);
+  // Waits for the import under way, if any.
+  ~XFileImporter();
+  XFileImporter(const XFileImporter&) = delete;
+  XFileImporter& operator=(const XFileImporter&) = delete;
+
+  // Starts importing these files (relative to the current directory) one after the other in the
+  // background, so the reader parses them while the caller does other work. The next Import of
+  // each takes the result, or the failure, found then; a file named twice is imported twice.
+  void Prefetch(const std::vector<std::string>& files);
+
+  // Geometry and materials of the file (relative to the current directory), without textures;
+  // throws rm::Error naming the file.
+  MeshData Import(const std::string& file);
+
+  // For tests: imports of files named ahead so far, and files named ahead not yet imported.
+  int PrefetchServed() const;
+  int PrefetchWaiting() const;
 
  private:
+  struct Ahead {
+    std::string file;            // as named, for messages
+    std::filesystem::path path;  // absolute, so a later change of directory does not matter
+    enum class State { kQueued, kRunning, kDone } state = State::kQueued;
+    MeshData data;
+    std::exception_ptr error;
+  };
+  MeshData ImportNow(const std::string& file, const std::filesystem::path& path);
+  void ImportAhead();  // the prefetch thread
+
   IsolatedWorker worker_;
+  std::mutex worker_mutex_;   // the reader serves one request at a time
+  mutable std::mutex mutex_;  // guards what follows
+  std::condition_variable done_;
+  std::list<Ahead> ahead_;  // in the order given, until taken
+  bool thread_running_ = false;
+  bool stopping_ = false;
+  int served_ = 0;
+  std::thread thread_;
 };
 
 // Reads a DirectX .x file (text or binary) into mesh data with the file's own left-handed
