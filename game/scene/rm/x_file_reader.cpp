@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "game/scene/rm/error.h"
@@ -282,13 +283,20 @@ XFileImporter::~XFileImporter() {
 void XFileImporter::Prefetch(const std::vector<std::string>& files) {
   const std::lock_guard lock(mutex_);
   for (const std::string& file : files) {
-    ahead_.push_back({file, std::filesystem::absolute(file), Ahead::State::kQueued, {}, nullptr});
+    // A name that cannot be made absolute is simply not read ahead: its load reports the trouble.
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(file, error);
+    if (!error) ahead_.push_back({file, path, Ahead::State::kQueued, {}, nullptr});
   }
   if (thread_running_ || stopping_) return;
   // A thread that found nothing left has ended or is about to: it holds no lock any more.
   if (thread_.joinable()) thread_.join();
-  thread_running_ = true;
-  thread_ = std::thread([this] { ImportAhead(); });
+  try {
+    thread_ = std::thread([this] { ImportAhead(); });
+    thread_running_ = true;
+  } catch (const std::system_error&) {
+    ahead_.clear();  // no thread to spare: every file is read when it is loaded
+  }
 }
 
 void XFileImporter::ImportAhead() {
@@ -330,7 +338,9 @@ MeshData XFileImporter::ImportNow(const std::string& file, const std::filesystem
 }
 
 MeshData XFileImporter::Import(const std::string& file) {
-  const std::filesystem::path path = std::filesystem::absolute(file);
+  std::error_code absolute_error;
+  std::filesystem::path path = std::filesystem::absolute(file, absolute_error);
+  if (absolute_error) path = file;
   std::unique_lock lock(mutex_);
   const auto ahead = std::find_if(ahead_.begin(), ahead_.end(),
                                   [&path](const Ahead& entry) { return entry.path == path; });
