@@ -32,7 +32,7 @@ class IsolatedWorker {
   // is thrown here as rm::Error, the latter three named by what.
   std::vector<char> Run(const std::vector<char>& request, const std::string& what);
 
-  // The child serving requests now (-1 when none runs): for tests.
+  // The child serving requests now; -1 when none runs, and the next request starts one.
   pid_t Child() const { return child_; }
 
  private:

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -273,11 +274,7 @@ std::vector<char> ServeImport(const std::vector<char>& request) {
 XFileImporter::XFileImporter() : worker_(ServeImport) {}
 
 XFileImporter::~XFileImporter() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  if (thread_.joinable()) thread_.join();
+  StopReadingAhead();
 }
 
 void XFileImporter::Prefetch(const std::vector<std::string>& files) {
@@ -310,31 +307,55 @@ void XFileImporter::ImportAhead() {
     const std::string file = next->file;
     const std::filesystem::path path = next->path;
     lock.unlock();
-    MeshData data;
+    std::optional<MeshData> data;
     std::exception_ptr error;
     try {
-      data = ImportNow(file, path);
+      data = ImportNow(file, path, true);
     } catch (...) {
       error = std::current_exception();
     }
     lock.lock();
-    next->data = std::move(data);
+    if (!data && !error) {
+      // The reader failed on an earlier file and must be started anew, which is left to the
+      // loads: this file and the rest are read when loaded.
+      next->state = Ahead::State::kQueued;
+      stopping_ = true;
+      break;
+    }
+    if (data) next->data = std::move(*data);
     next->error = error;
     next->state = Ahead::State::kDone;
     done_.notify_all();
   }
   thread_running_ = false;
+  done_.notify_all();
 }
 
-MeshData XFileImporter::ImportNow(const std::string& file, const std::filesystem::path& path) {
+std::optional<MeshData> XFileImporter::ImportNow(const std::string& file,
+                                                 const std::filesystem::path& path, bool ahead) {
   const std::vector<char> bytes = ReadWholeFile(file, path);
   CheckDeclaredCounts(bytes, file);
-  std::vector<char> answer;
-  {
-    const std::lock_guard lock(worker_mutex_);
-    answer = worker_.Run(ImportRequest(bytes, file), "cannot read mesh '" + file + "'");
+  std::unique_lock reader(worker_mutex_);
+  if (worker_.Child() == -1) {
+    // A new reader process is started only while no other thread of ours runs: a process forked
+    // while another thread is half-way through an allocation may be left broken.
+    if (ahead) return std::nullopt;
+    reader.unlock();
+    StopReadingAhead();
+    reader.lock();
   }
+  const std::vector<char> answer =
+      worker_.Run(ImportRequest(bytes, file), "cannot read mesh '" + file + "'");
+  reader.unlock();
   return DecodeMeshData(answer, file);
+}
+
+void XFileImporter::StopReadingAhead() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  if (thread_.joinable()) thread_.join();
 }
 
 MeshData XFileImporter::Import(const std::string& file) {
@@ -346,16 +367,16 @@ MeshData XFileImporter::Import(const std::string& file) {
                                   [&path](const Ahead& entry) { return entry.path == path; });
   if (ahead == ahead_.end()) {
     lock.unlock();
-    return ImportNow(file, path);
+    return *ImportNow(file, path, false);
   }
   ++served_;
+  done_.wait(lock, [&ahead] { return ahead->state != Ahead::State::kRunning; });
   if (ahead->state == Ahead::State::kQueued) {
-    // Not started yet: imported here rather than waiting for the files before it.
+    // Not started (or handed back): imported here rather than waiting for the files before it.
     ahead_.erase(ahead);
     lock.unlock();
-    return ImportNow(file, path);
+    return *ImportNow(file, path, false);
   }
-  done_.wait(lock, [&ahead] { return ahead->state == Ahead::State::kDone; });
   MeshData data = std::move(ahead->data);
   const std::exception_ptr error = ahead->error;
   ahead_.erase(ahead);

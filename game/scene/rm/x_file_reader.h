@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,8 +47,12 @@ class XFileImporter {
     MeshData data;
     std::exception_ptr error;
   };
-  MeshData ImportNow(const std::string& file, const std::filesystem::path& path);
-  void ImportAhead();  // the prefetch thread
+  // Reads the file and has the reader import it. ahead: called by the prefetch thread, which
+  // gets nothing when the reader must first be started anew.
+  std::optional<MeshData> ImportNow(const std::string& file, const std::filesystem::path& path,
+                                    bool ahead);
+  void ImportAhead();       // the prefetch thread
+  void StopReadingAhead();  // ends the prefetch thread; files not yet read are read when loaded
 
   IsolatedWorker worker_;
   std::mutex worker_mutex_;   // the reader serves one request at a time
