@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/shader_program.h"
+
 namespace bench {
 namespace {
 
@@ -25,36 +27,15 @@ out vec4 o_color;
 void main() { o_color = texture(u_picture, v_uv); }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    std::array<char, 1024> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("floor quad: shader does not compile: ") + log.data());
-  }
-  return shader;
-}
-
 }  // namespace
 
 FloorQuad::FloorQuad(int width, int height, std::function<void()> present)
     : width_(width), height_(height), present_(std::move(present)) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) throw std::runtime_error("floor quad: the shaders do not link");
+  try {
+    program_ = platform::gl::LinkProgram({kVertexShader}, {kFragmentShader});
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(std::string("floor quad: ") + error.what());
+  }
 
   const std::array<float, 8> corners{-1, -1, 1, -1, -1, 1, 1, 1};
   glGenVertexArrays(1, &vertex_array_);

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/gl/shader_program.h"
+
 namespace platform {
 namespace {
 
@@ -27,21 +29,6 @@ uniform sampler2D picture;
 out vec4 colour;
 void main() { colour = vec4(texture(picture, texture_uv).rgb, 1.0); }
 )";
-
-GLuint CompileShader(GLenum kind, const char* source) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    std::array<char, 1024> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("window: shader does not compile: ") + log.data());
-  }
-  return shader;
-}
 
 // The GL state a draw of ours changes, put back when it ends.
 class SavedState {
@@ -129,25 +116,10 @@ ScreenRect FitKeepingAspect(int picture_width, int picture_height, int drawable_
 }
 
 GlScreen::GlScreen() {
-  const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fragment = 0;
   try {
-    fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-  } catch (const std::runtime_error&) {
-    glDeleteShader(vertex);
-    throw;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    glDeleteProgram(program_);
-    throw std::runtime_error("window: shader program does not link");
+    program_ = gl::LinkProgram({kVertexShader}, {kFragmentShader});
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(std::string("window: ") + error.what());
   }
 
   GLint old_vertex_array = 0;

@@ -1,10 +1,12 @@
 #include "game/scene/rm/gl_program.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "game/scene/rm/error.h"
 #include "game/scene/rm/scene_walk.h"
+#include "platform/gl/shader_program.h"
 
 namespace rm {
 
@@ -145,47 +147,15 @@ std::string Prelude(ShaderVariant variant) {
   return prelude;
 }
 
-GLuint Compile(GLenum type, const char* source, const char* what, ShaderVariant variant) {
-  const GLuint shader = glCreateShader(type);
-  const std::string prelude = Prelude(variant);
-  const char* texts[] = {prelude.c_str(), type == GL_VERTEX_SHADER ? kLighting : "", source};
-  glShaderSource(shader, 3, texts, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw Error(std::string("device: the ") + what + " shader does not compile: " + log);
-  }
-  return shader;
-}
-
 }  // namespace
 
 GlProgram::GlProgram(ShaderVariant variant) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, "vertex", variant);
-  GLuint fs = 0;
+  const std::string prelude = Prelude(variant);
   try {
-    fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, "fragment", variant);
-  } catch (...) {
-    glDeleteShader(vs);
-    throw;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    glDeleteProgram(program_);
-    throw Error(std::string("device: the shaders do not link: ") + log);
+    program_ = platform::gl::LinkProgram({prelude.c_str(), kLighting, kVertexShader},
+                                         {prelude.c_str(), kFragmentShader});
+  } catch (const std::runtime_error& error) {
+    throw Error(std::string("device: ") + error.what());
   }
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   uniforms_ = {
