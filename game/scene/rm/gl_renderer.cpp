@@ -368,25 +368,13 @@ void GlRenderer::SetFrameUniforms(const GlProgram& program) {
   glUniform1i(u.lighting, frame_.lighting);
 }
 
-std::size_t GlRenderer::ProgramIndex(bool textured, bool highlight) const {
-  return (textured ? 1 : 0) + (dither_ ? 2 : 0) + (textured && highlight ? 4 : 0);
-}
-
-GlRenderer::Slot& GlRenderer::SlotOf(std::size_t index) {
-  return programs_[static_cast<std::size_t>(walk_.Lights().directional_count)][index];
-}
-
-const GlProgram& GlRenderer::UseProgram(std::size_t index, const DrawItem& item) {
-  Slot& slot = SlotOf(index);
-  if (slot.program == nullptr) {
-    // Compiled when first needed: a game uses only the variants of its dither setting, and its
-    // lights stay the same.
-    slot.program =
-        std::make_unique<GlProgram>(ShaderVariant{.textured = (index & 1) != 0,
-                                                  .dither = (index & 2) != 0,
-                                                  .highlight = (index & 4) != 0,
-                                                  .lights = walk_.Lights().directional_count});
-  }
+GlRenderer::Slot& GlRenderer::UseProgram(const ShaderVariant& variant, const DrawItem& item) {
+  const std::size_t choice =
+      (variant.textured ? 1 : 0) + (variant.dither ? 2 : 0) + (variant.highlight ? 4 : 0);
+  Slot& slot = programs_[static_cast<std::size_t>(variant.lights)][choice];
+  // Compiled when first needed: a game uses only the variants of its dither setting, and its
+  // lights stay the same.
+  if (slot.program == nullptr) slot.program = std::make_unique<GlProgram>(variant);
   const GlProgram& program = *slot.program;
   glUseProgram(program.Id());  // GL does nothing when the program is in use already
   if (slot.frame != frames_) {
@@ -405,25 +393,24 @@ const GlProgram& GlRenderer::UseProgram(std::size_t index, const DrawItem& item)
     glUniformMatrix3fv(u.model_axes, 1, GL_FALSE, glm::value_ptr(axes_f));
     slot.placed = &item;
   }
-  return program;
+  return slot;
 }
 
-void GlRenderer::SetMaterial(std::size_t index, const Material* material) {
-  static const Material kNone(0);
-  if (material == nullptr) material = &kNone;
-  Slot& slot = SlotOf(index);
+void GlRenderer::SetMaterial(Slot& slot, const Material* material) {
+  const Material none(0);  // black highlight and glow: the vertices' own finish stands
+  const bool on = material != nullptr;
+  const Material& set = on ? *material : none;
   MaterialUniforms& held = slot.material;
-  const bool on = material != &kNone;
-  if (held.set && held.on == on && held.specular == material->Specular() &&
-      held.power == material->Power() && held.emissive == material->Emissive()) {
+  if (held.set && held.on == on && held.specular == set.Specular() && held.power == set.Power() &&
+      held.emissive == set.Emissive()) {
     return;
   }
   const auto& u = slot.program->Locations();
   glUniform1i(u.material, on);
-  SetColor(u.specular, material->Specular());
-  glUniform1f(u.power, material->Power());
-  SetColor(u.emissive, material->Emissive());
-  held = {true, on, material->Specular(), material->Power(), material->Emissive()};
+  SetColor(u.specular, set.Specular());
+  glUniform1f(u.power, set.Power());
+  SetColor(u.emissive, set.Emissive());
+  held = {true, on, set.Specular(), set.Power(), set.Emissive()};
 }
 
 void GlRenderer::DrawGroups(const DrawItem& item, const Geometry& geometry, std::size_t first,
@@ -438,9 +425,11 @@ void GlRenderer::DrawGroups(const DrawItem& item, const Geometry& geometry, std:
   bool highlight = false;
   for (std::size_t k = first; k < last && !highlight; ++k)
     highlight = HasHighlight(mesh, groups[geometry.order[k]]);
-  const std::size_t program = ProgramIndex(texture != nullptr, highlight);
-  UseProgram(program, item);
-  SetMaterial(program, mesh.GetMaterial().get());
+  const ShaderVariant variant{.textured = texture != nullptr,
+                              .dither = dither_,
+                              .highlight = texture != nullptr && highlight,
+                              .lights = walk_.Lights().directional_count};
+  SetMaterial(UseProgram(variant, item), mesh.GetMaterial().get());
   if (texture != nullptr) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(look.texture));

@@ -87,18 +87,17 @@ class GlRenderer : public Renderer {
   GLuint TextureId(const std::shared_ptr<Texture>& texture);
   // Sets what a frame's draws share (camera, lights, lighting switch) on the program in use.
   void SetFrameUniforms(const GlProgram& program);
-  // Where the program for a draw stands in programs_, for this frame's dither choice; only
-  // textured draws have a program without the highlight.
-  std::size_t ProgramIndex(bool textured, bool highlight) const;
-  // The program at index, compiled when first needed, in use, with this frame's uniforms and the
-  // item's placement set.
-  const GlProgram& UseProgram(std::size_t index, const DrawItem& item);
+  struct Slot;
+  // The slot of the variant's program, compiled when first needed, in use, with this frame's
+  // uniforms and the item's placement set.
+  Slot& UseProgram(const ShaderVariant& variant, const DrawItem& item);
   // Draws the groups at positions first..last - 1 of the geometry's order (laid out one after the
   // other, all with one texture) in one call.
   void DrawGroups(const DrawItem& item, const Geometry& geometry, std::size_t first,
                   std::size_t last, const DrawSettings& settings, RenderStats& stats);
-  // Sets a program's material uniforms (nullptr: none) unless they hold these values already.
-  void SetMaterial(std::size_t program, const Material* material);
+  // Sets the material uniforms (nullptr: none) of the slot's program, which is in use, unless
+  // they hold these values already.
+  void SetMaterial(Slot& slot, const Material* material);
   void SweepReleased();
 
   Device::Present present_;
@@ -118,8 +117,6 @@ class GlRenderer : public Renderer {
   // By the number of directional lights, then by textured (1), dither (2) and highlight (4,
   // textured only).
   std::array<std::array<Slot, 8>, kMaxDirectionalLights + 1> programs_;
-  // The slot of the program at index for this frame's lights.
-  Slot& SlotOf(std::size_t index);
   bool dither_ = false;  // this frame's choice
   struct FrameUniforms {
     glm::mat4 view_projection{1.0f};
