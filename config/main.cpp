@@ -3,8 +3,10 @@
 #include <FL/Fl.H>
 
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
+#include "config/command_line.h"
 #include "config/frm_config.h"
 #include "config/x_window_id.h"
 #include "platform/dialogs/end_signals.h"
@@ -21,7 +23,13 @@ int DesktopHeight() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // --help and --version answer without a display; anything else given is a mistake.
+  if (const auto status =
+          config::ReadCommandLine(argc, argv, PONDIX_VERSION, std::cout, std::cerr)) {
+    return *status;
+  }
+
   // SIGINT and SIGTERM close the windows as their close buttons do; nothing is saved.
   platform::EndSignals end_signals;
   platform::CloseFltkWindowsOnEndSignal(end_signals);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -36,10 +38,20 @@ class ChildSignals {
   posix_spawnattr_t attributes_;
 };
 
+// Waits for the child to end, which reaps it; -1 when it was reaped elsewhere.
+int WaitFor(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
 }  // namespace
 
+// A child still running when the launcher goes keeps its waiting thread, which reaps it later.
 SpawnLauncher::~SpawnLauncher() {
-  ReapFinished();
+  ForgetFinished();
 }
 
 void SpawnLauncher::OpenWebPage(const std::string& address) {
@@ -47,7 +59,7 @@ void SpawnLauncher::OpenWebPage(const std::string& address) {
 }
 
 pid_t SpawnLauncher::Start(const std::vector<std::string>& arguments) {
-  ReapFinished();
+  ForgetFinished();
   if (arguments.empty()) throw std::invalid_argument("launcher: no program to start");
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
@@ -60,26 +72,35 @@ pid_t SpawnLauncher::Start(const std::vector<std::string>& arguments) {
     throw std::system_error(error, std::generic_category(),
                             "launcher: cannot start \"" + arguments[0] + "\"");
   }
-  children_.push_back(child);
+  std::promise<int> status;
+  Child started{child, status.get_future()};
+  try {
+    std::thread([child, status = std::move(status)]() mutable {
+      status.set_value(WaitFor(child));
+    }).detach();
+  } catch (const std::system_error&) {
+    started.status = {};  // no thread to spare: reaped at the next start or WaitAll instead
+  }
+  children_.push_back(std::move(started));
   return child;
 }
 
 std::vector<int> SpawnLauncher::WaitAll() {
   std::vector<int> statuses;
-  for (pid_t child : children_) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    statuses.push_back(status);
+  for (Child& child : children_) {
+    statuses.push_back(child.status.valid() ? child.status.get() : WaitFor(child.pid));
   }
   children_.clear();
   return statuses;
 }
 
-void SpawnLauncher::ReapFinished() {
-  std::erase_if(children_, [](pid_t child) {
+void SpawnLauncher::ForgetFinished() {
+  std::erase_if(children_, [](Child& child) {
+    if (child.status.valid()) {
+      return child.status.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     int status = 0;
-    return waitpid(child, &status, WNOHANG) != 0;
+    return waitpid(child.pid, &status, WNOHANG) != 0;
   });
 }
 

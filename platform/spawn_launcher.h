@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 namespace platform {
 
 // Starts programs with posix_spawnp: the arguments go to the program as they are, never through
-// a shell. Children are reaped as they finish, at the next start and when the launcher goes.
+// a shell. A thread waits for each child and reaps it the moment it ends, so no finished child
+// lingers as a zombie while the game runs.
 class SpawnLauncher : public Launcher {
  public:
   // `opener` is the desktop's program that opens an address in the user's browser.
@@ -25,14 +27,21 @@ class SpawnLauncher : public Launcher {
   // process id. Throws std::system_error when it cannot be started.
   pid_t Start(const std::vector<std::string>& arguments);
 
-  // Waits for the children started so far and returns their exit statuses in start order.
+  // Waits for the children started so far and returns their exit statuses (as waitpid gives
+  // them) in start order.
   std::vector<int> WaitAll();
 
  private:
-  void ReapFinished();
+  struct Child {
+    pid_t pid;
+    std::future<int> status;  // set by the thread that waits for it; none when no thread could
+  };
+
+  // Forgets the children that have ended, reaping those no thread waits for.
+  void ForgetFinished();
 
   std::string opener_;
-  std::vector<pid_t> children_;
+  std::vector<Child> children_;
 };
 
 }  // namespace platform

@@ -162,11 +162,14 @@ void RewriteInPlace(Descriptor& fd, std::string_view bytes, const std::filesyste
 void ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
   const std::filesystem::path target = ThroughLinks(file);
 
-  // A file the user may not write stays as it is, although its folder would allow a rename.
+  // A file the user may not write stays as it is, although its folder would allow a rename. So
+  // does a file whose write bits are all off, for root too, who passes every permission check:
+  // someone made it read-only on purpose.
   struct stat old {};
   const bool existing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   Descriptor existing_fd;
   if (existing) {
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Fail(file, "it is read-only", EACCES);
     existing_fd.Reset(open(target.c_str(), O_WRONLY | O_CLOEXEC));
     if (!existing_fd.Valid()) Fail(file, "cannot open it for writing", errno);
   }

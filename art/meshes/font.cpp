@@ -1,6 +1,7 @@
 #include "font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -168,6 +169,53 @@ void DropBacks(Mesh& m, std::size_t first) {
                    m.polygons.end());
 }
 
+// Convex hull of the points, in order around it (Andrew's monotone chain).
+std::vector<glm::vec2> Hull(std::vector<glm::vec2> points) {
+  std::sort(points.begin(), points.end(),
+            [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  const auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  std::vector<glm::vec2> hull(2 * points.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {  // lower chain
+    while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {  // upper chain
+    while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  hull.resize(k > 0 ? k - 1 : 0);
+  return hull;
+}
+
+// The rim of a letter: each piece of a stroke grown by the rim's width on every side (the hull of
+// the piece moved toward eight points of the compass), lying flat behind the fronts. Together the
+// pieces cover everything within the rim's width of a stroke (at least 0.92 of it between two of
+// the directions), inside the letter's holes as well as around it, and nothing beyond.
+void AddRim(Mesh& m, const Brush& b, const Glyph& g, const Lettering& style) {
+  constexpr int kDirections = 8;
+  const Brush rim = b.With(style.rim_material).Smooth(0);
+  for (const Band& band : g.bands) {
+    const std::size_t n = band.outer.size();
+    const std::size_t segments = band.closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const std::size_t j = (i + 1) % n;
+      std::vector<glm::vec2> grown;
+      for (const glm::vec2 corner : {band.outer[i], band.outer[j], band.inner[j], band.inner[i]}) {
+        for (int k = 0; k < kDirections; ++k) {
+          const float a = glm::radians(360.0f * float(k) / kDirections);
+          grown.push_back(corner + style.rim * glm::vec2(std::cos(a), std::sin(a)));
+        }
+      }
+      std::vector<Corner> corners;
+      for (const glm::vec2 p : Hull(grown)) corners.push_back({glm::vec3(p, style.rim_behind)});
+      AddPolygon(m, rim, corners, {0, 0, -1});
+    }
+  }
+}
+
 }  // namespace
 
 float TextWidth(const std::string& text, float spacing) {
@@ -191,6 +239,7 @@ float AddText(Mesh& m, const Brush& b, const std::string& text, const Lettering&
         AddBand(m, lb, band.outer, band.inner, style.depth, band.closed, front, side);
         DropBacks(m, first);
       }
+      if (style.rim > 0) AddRim(m, lb, g, style);
       ++letter;
     }
     x += g.width + style.spacing;

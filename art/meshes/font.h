@@ -18,6 +18,11 @@ struct Lettering {
   std::function<std::pair<int, int>(int letter)> paints;
   // Extra placement of the i-th letter about its own centre (tilt, hop), identity by default.
   std::function<glm::mat4(int letter)> sway;
+  // A flat rim around every letter, sticking out this far past its strokes on every side, drawn
+  // rim_behind behind the fronts in rim_material (none when 0).
+  float rim = 0;
+  float rim_behind = 0.5f;
+  int rim_material = 0;
 };
 
 constexpr float kLetterHeight = 7;

@@ -61,13 +61,17 @@ Mesh MakeMenuItem(const std::string& text) {
   return m;
 }
 
+// The end texts stand over grass, road, river or sky, whatever the camera looks at: bright
+// letters in a dark rim read on all of them.
 Mesh MakeEndText(const std::string& text, bool won) {
   Mesh m;
   const auto a = LetterPaint(m, won ? glm::vec3(1.0f, 0.8f, 0.0f) : glm::vec3(1.0f, 0.12f, 0.05f));
-  const auto b = LetterPaint(m, won ? glm::vec3(0.3f, 0.9f, 0.05f) : glm::vec3(1.0f, 0.5f, 0.0f));
+  const auto b = LetterPaint(m, won ? glm::vec3(1.0f, 1.0f, 0.85f) : glm::vec3(1.0f, 0.5f, 0.0f));
   Lettering style;
   style.depth = 2.0f;
   style.paints = [&](int i) { return i % 2 == 0 ? a : b; };
+  style.rim = 0.5f;
+  style.rim_material = m.AddMaterial(Colour(0.05f, 0.04f, 0.08f, 0, 0));
   constexpr float kWidth = 1.6f;  // camera units when it stops in front of the camera
   const float width = TextWidth(text, style.spacing);
   const float unit = kWidth / width;

@@ -19,7 +19,8 @@ constexpr std::int16_t kLastMovingFrame = 19;
 constexpr std::int16_t kLandingFrame = 22;  // also set after the apple: land at once
 constexpr float kRiverNearZ = -35;          // open water, bounds included
 constexpr float kRiverFarZ = -62;
-constexpr float kRiverSideX = 42;  // carried beyond this the frog drowns
+constexpr float kRiverSideX = 42;           // carried beyond this the frog drowns
+constexpr std::int32_t kWinningScore = 60;  // the sixth apple
 
 // The frog turns to face its hop. The angles are whole degrees scaled by 3.14, not pi, and
 // direction 8 uses 0.001 degrees, so every hop drifts very slightly sideways.
@@ -107,19 +108,41 @@ void Land(Game& game) {
   }
 }
 
+// The sixth apple wins. The frog sits down where it ate the apple, so the win text shows over
+// the far bank, croaks once, and the win scene plays around it. The scene never comes back here.
+void Win(Game& game) {
+  World& world = game.world;
+  GameState& state = game.state;
+  world.FrogFrame->SetPosition(nullptr, state.FrogPos.x, 0.2f, state.FrogPos.z);
+  for (std::size_t cel = 1; cel < world.FrogMeshes.size(); ++cel) {
+    world.FrogFrame->DeleteVisual(world.FrogMeshes[cel]);
+  }
+  world.FrogFrame->AddVisual(world.FrogMeshes[0]);
+  state.HopFrame = 0;
+  state.RiddenLog = kNoLog;
+  state.FrogPos = world.FrogFrame->GetPosition(nullptr);
+  PlaySound(game, game.sounds.CroakSound, false, false);
+  EndGame(game, false);
+}
+
 void ReachApple(Game& game) {
   World& world = game.world;
   GameState& state = game.state;
+  // Once the game is won no apple scores again: the frog stays in the apple's reach while the
+  // win scene runs the rules around it.
+  if (state.Score >= kWinningScore) {
+    return;
+  }
   if (!(Overlaps(*world.AppleFrame, ProbeOf(state.FrogPos), 0.5, 0.5) &&
         state.GameMode == kModePlaying)) {
     return;
   }
   state.Score += 10;
-  if (state.Score == 60) {
-    EndGame(game, false);
-  } else {
-    world.ScoreMarker->SetPosition(world.ScoreMarker, 0.29f, 0, 0);
+  if (state.Score == kWinningScore) {
+    Win(game);
+    return;
   }
+  world.ScoreMarker->SetPosition(world.ScoreMarker, 0.29f, 0, 0);
   world.FrogFrame->SetPosition(nullptr, 4.5f, 0.2f, 21.6f);
   state.HopFrame = kLandingFrame;
   state.FrogPos = world.FrogFrame->GetPosition(nullptr);

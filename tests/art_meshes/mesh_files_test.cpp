@@ -120,6 +120,31 @@ void CentredOnOrigin(const Loaded& l) {
   EXPECT_NEAR(l.Centre().y, 0, 0.05f) << l.mesh.File();
 }
 
+// The end texts read over any ground: a dark rim sticks out around the bright letters on all four
+// sides, behind their fronts.
+void DarkRimAround(const Loaded& l) {
+  const rm::MeshData& d = l.mesh.Data();
+  const auto dark = [](const rm::MeshGroup& g) {
+    return g.diffuse.r + g.diffuse.g + g.diffuse.b < 0.3f && g.emissive.r + g.emissive.g < 0.05f;
+  };
+  rm::Box rim{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}}, letters = rim;
+  for (const rm::MeshFace& f : d.faces) {
+    rm::Box& box = dark(d.groups[f.group]) ? rim : letters;
+    for (std::uint32_t v : f.v) {
+      const Vector p = d.vertices[v].position;
+      box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
+      box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};
+    }
+  }
+  // The rim's width: at least about 2% of the letters' height on every side.
+  const float margin = 0.02f * (letters.max.y - letters.min.y);
+  EXPECT_LT(rim.min.x, letters.min.x - margin) << l.mesh.File();
+  EXPECT_GT(rim.max.x, letters.max.x + margin) << l.mesh.File();
+  EXPECT_LT(rim.min.y, letters.min.y - margin) << l.mesh.File();
+  EXPECT_GT(rim.max.y, letters.max.y + margin) << l.mesh.File();
+  EXPECT_GT(rim.min.z, letters.min.z) << l.mesh.File() << ": the rim lies behind the fronts";
+}
+
 void FrogNoseAtMinusZ(const Loaded& l) {
   EXPECT_LT(l.CentreOf(White).z, l.Centre().z) << "eyes of " << l.mesh.File();
 }
@@ -220,6 +245,7 @@ std::vector<Case> Cases() {
        [](const Loaded& l) {
          CentredOnOrigin(l);
          FrontsFaceCamera(l);
+         DarkRimAround(l);
        }},
       {"gameover.x",
        {0.02f, 0.02f, 0.02f},
@@ -229,6 +255,7 @@ std::vector<Case> Cases() {
        [](const Loaded& l) {
          CentredOnOrigin(l);
          FrontsFaceCamera(l);
+         DarkRimAround(l);
        }},
       {"credits.x",
        {0.4f, 0.4f, 0.4f},

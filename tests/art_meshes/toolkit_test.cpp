@@ -185,5 +185,123 @@ TEST(Font, EveryLetterOfTheGameTextsExistsAndUnknownOnesAreRefused) {
   EXPECT_THROW(AddText(m, Brush{}, "PONDIZ", style), std::invalid_argument);
 }
 
+// A flat polygon's outline in the xy plane.
+struct Outline {
+  std::vector<glm::vec2> points;
+  glm::vec2 lo{1e9f}, hi{-1e9f};
+};
+
+Outline OutlineOf(const Polygon& p) {
+  Outline o;
+  for (const Corner& c : p.corners) {
+    o.points.emplace_back(c.pos.x, c.pos.y);
+    o.lo = glm::min(o.lo, o.points.back());
+    o.hi = glm::max(o.hi, o.points.back());
+  }
+  return o;
+}
+
+float Cross2(glm::vec2 a, glm::vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
+
+// Inside a convex outline of either winding (a degenerate one holds nothing).
+bool Inside(const Outline& o, glm::vec2 p) {
+  if (p.x < o.lo.x || p.y < o.lo.y || p.x > o.hi.x || p.y > o.hi.y) return false;
+  float area = 0;
+  const std::size_t n = o.points.size();
+  for (std::size_t i = 0; i < n; ++i) area += Cross2(o.points[i], o.points[(i + 1) % n]);
+  if (std::abs(area) < 1e-6f) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = o.points[i], b = o.points[(i + 1) % n];
+    if (Cross2(b - a, p - a) * area < -1e-6f) return false;
+  }
+  return true;
+}
+
+float Distance(const Outline& o, glm::vec2 p) {
+  if (Inside(o, p)) return 0;
+  float d = 1e9f;
+  const std::size_t n = o.points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = o.points[i], b = o.points[(i + 1) % n];
+    const float len2 = glm::dot(b - a, b - a);
+    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, b - a) / len2, 0.0f, 1.0f) : 0;
+    d = std::min(d, glm::length(p - (a + t * (b - a))));
+  }
+  return d;
+}
+
+TEST(Font, ARimSticksOutEvenlyAroundEveryStrokeBehindTheFronts) {
+  constexpr float kRim = 0.5f, kBehind = 0.4f;
+  for (const char* text : {"YOU WON!", "GAME OVER"}) {
+    Mesh m;
+    Lettering style;
+    const int front = m.AddMaterial(Colour(1, 1, 0)), side = m.AddMaterial(Colour(0.4f, 0.4f, 0));
+    style.paints = [=](int) { return std::pair{front, side}; };
+    style.rim = kRim;
+    style.rim_behind = kBehind;
+    style.rim_material = m.AddMaterial(Colour(0, 0, 0));
+    const float width = AddText(m, Brush{}, text, style);
+
+    std::vector<Outline> fronts, rims;
+    for (const Polygon& p : m.polygons) {
+      const bool flat = std::all_of(p.corners.begin(), p.corners.end(),
+                                    [&](const Corner& c) { return c.pos.z == p.corners[0].pos.z; });
+      if (p.material == style.rim_material) {
+        ASSERT_TRUE(flat) << text;
+        EXPECT_FLOAT_EQ(p.corners[0].pos.z, kBehind) << text << ": the rim lies behind the fronts";
+        EXPECT_LT(FaceNormal(p.corners).z, 0) << text << ": the rim faces the camera";
+        rims.push_back(OutlineOf(p));
+      } else if (p.material == front && flat && p.corners[0].pos.z == 0) {
+        fronts.push_back(OutlineOf(p));
+      }
+    }
+    ASSERT_FALSE(fronts.empty()) << text;
+    ASSERT_FALSE(rims.empty()) << text;
+
+    // Every point near a stroke (outside it, in the letters' holes and between letters alike) is
+    // covered by the rim; nothing much beyond the rim's width is.
+    int near = 0, far = 0;
+    for (float x = -1.5f; x < width + 1.5f; x += 0.11f) {
+      for (float y = -1.5f; y < kLetterHeight + 1.5f; y += 0.11f) {
+        const glm::vec2 p(x, y);
+        float d = 1e9f;
+        for (const Outline& f : fronts) d = std::min(d, Distance(f, p));
+        if (d == 0) continue;
+        const bool covered =
+            std::any_of(rims.begin(), rims.end(), [&](const Outline& r) { return Inside(r, p); });
+        if (d < 0.9f * kRim) {
+          ++near;
+          EXPECT_TRUE(covered) << text << ": (" << x << ", " << y << ") at " << d;
+        } else if (d > 1.02f * kRim) {
+          ++far;
+          EXPECT_FALSE(covered) << text << ": (" << x << ", " << y << ") at " << d;
+        }
+        if (HasFailure()) return;  // one point's account is enough
+      }
+    }
+    EXPECT_GT(near, 100) << text;
+    EXPECT_GT(far, 100) << text;
+  }
+}
+
+TEST(Font, NoRimUnlessAsked) {
+  // The menu's texts have none: every face lying flat across the view is a letter's front.
+  Mesh m;
+  Lettering style;
+  const int front = m.AddMaterial(Colour(1, 1, 0)), side = m.AddMaterial(Colour(0.4f, 0.4f, 0));
+  style.paints = [=](int) { return std::pair{front, side}; };
+  AddText(m, Brush{}, "PONDIX", style);
+  for (const Polygon& p : m.polygons) {
+    const bool flat = std::all_of(p.corners.begin(), p.corners.end(),
+                                  [&](const Corner& c) { return c.pos.z == p.corners[0].pos.z; });
+    if (flat) {
+      EXPECT_EQ(p.corners[0].pos.z, 0);
+      EXPECT_EQ(p.material, front);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace art::meshes

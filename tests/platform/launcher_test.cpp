@@ -2,8 +2,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/spawn_launcher.h"
 #include "test_waves.h"
@@ -52,6 +57,33 @@ TEST(SpawnLauncher, StartedProgramsCanBeEndedBySignals) {
   ASSERT_EQ(statuses.size(), 2u);
   EXPECT_TRUE(WIFSIGNALED(statuses[0]) && WTERMSIG(statuses[0]) == SIGTERM) << statuses[0];
   EXPECT_TRUE(WIFSIGNALED(statuses[1]) && WTERMSIG(statuses[1]) == SIGINT) << statuses[1];
+}
+
+// The state letter of a process in /proc ('Z' for a zombie), or 0 once it is gone.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  // The name in brackets may hold blanks; the state follows its closing bracket.
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+}
+
+// A child that ends is reaped without waiting for another start or for the launcher's end: no
+// zombie stays behind while the game runs on. Its status is still there for WaitAll.
+TEST(SpawnLauncher, AFinishedChildIsReapedAtOnce) {
+  SpawnLauncher launcher;
+  const pid_t child = launcher.Start({"sh", "-c", "exit 4"});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  char state = ProcessState(child);
+  while (state != 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    state = ProcessState(child);
+  }
+  EXPECT_EQ(state, 0) << "the child is still there, in state " << state;
+  const std::vector<int> statuses = launcher.WaitAll();
+  ASSERT_EQ(statuses.size(), 1u);
+  EXPECT_TRUE(WIFEXITED(statuses[0]) && WEXITSTATUS(statuses[0]) == 4) << statuses[0];
 }
 
 TEST(SpawnLauncher, MissingProgramThrows) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "game/frame/loop_switch.h"
 #include "game/play/death.h"
+#include "game/play/frog.h"
 #include "tests/play/play_fixture.h"
 
 namespace pondix_test {
@@ -108,6 +111,124 @@ TEST_F(EndGameTest, AnEndingInsideTheWinSceneLeavesTheNextEndingInView) {
   EXPECT_EQ(shown_[0].texts, std::vector<MeshPtr>{game_.world.YouWonMesh});
   ExpectPlace(shown_[0].place, {0, 0, 5.96f}, "next ending, first frame");
   ExpectPlace(shown_[150].place, {0, 0, 2}, "next ending, standing");
+}
+
+// The game as it stands once five apples are eaten: score 50, the score marker moved five times.
+void EatFiveApples(Game& game) {
+  game.state.Score = 50;
+  for (int apple = 0; apple < 5; ++apple) {
+    game.world.ScoreMarker->SetPosition(game.world.ScoreMarker, 0.29f, 0, 0);
+  }
+}
+
+// What the player sees of the score and the frog in one frame of the win scene.
+struct WinFrame {
+  std::int32_t score;
+  float marker;  // in the score bar's axes
+  rm::Vector frog;
+  std::vector<int> cels;  // which of the frog's cels it shows
+};
+
+class WinSceneTest : public EndGameTest {
+ protected:
+  // Lets MoveFrog eat the sixth apple and plays the win scene to the menu, recording each frame.
+  // With `keepInReach` the frog is put back on the apple after every frame, so the apple stays
+  // in reach for the whole scene. `behind` starts the frog that far behind the apple (toward +z),
+  // for a hop step to bring it onto the apple.
+  void EatSixthApple(bool keepInReach, float behind = 0) {
+    doubles_.window.OnPresent([this, keepInReach] {
+      const World& world = game_.world;
+      frames_.push_back({game_.state.Score, world.ScoreMarker->GetPosition(world.ScoreBarFrame).x,
+                         world.FrogFrame->GetPosition(nullptr), CelsShown()});
+      if (keepInReach) {
+        PutFrogOnApple();
+      }
+    });
+    PutFrogOnApple(behind);
+    try {
+      MoveFrog(game_);
+      ADD_FAILURE() << "the sixth apple did not end the game";
+    } catch (const LoopSwitch& loopSwitch) {
+      EXPECT_EQ(loopSwitch.target, LoopTarget::Menu);
+    }
+  }
+
+  std::vector<int> CelsShown() const {
+    const World& world = game_.world;
+    std::vector<int> cels;
+    for (const MeshPtr& visual : world.FrogFrame->GetVisuals()) {
+      const auto cel = std::find(world.FrogMeshes.begin(), world.FrogMeshes.end(), visual);
+      cels.push_back(static_cast<int>(cel - world.FrogMeshes.begin()));
+    }
+    return cels;
+  }
+
+  void PutFrogOnApple(float behind = 0) {
+    const rm::Vector at = game_.world.AppleFrame->GetPosition(nullptr);
+    PlaceFrog(at.x, 0.1f, at.z + behind);
+  }
+
+  std::vector<WinFrame> frames_;
+};
+
+TEST_F(WinSceneTest, TheSixthAppleScoresOnceThoughTheFrogStaysOnTheAppleThroughTheScene) {
+  EatFiveApples(game_);
+  const float barEnd = -0.75f + 5 * 0.29f;
+  const double vehicleSpeed = game_.state.VehicleSpeeds[0];
+  const float logSpeed = game_.state.LogSpeeds[0];
+
+  EatSixthApple(true);
+
+  ASSERT_EQ(frames_.size(), 281u);
+  for (std::size_t n = 0; n < frames_.size(); ++n) {
+    EXPECT_EQ(frames_[n].score, 60) << "frame " << n;
+    EXPECT_NEAR(frames_[n].marker, barEnd, 1e-5) << "frame " << n;
+    if (HasFailure()) break;  // one frame's account is enough
+  }
+  EXPECT_EQ(Plays("croak.wav"), 1);
+  // No apple after the sixth speeds the world up.
+  EXPECT_EQ(game_.state.VehicleSpeeds[0], vehicleSpeed);
+  EXPECT_EQ(game_.state.LogSpeeds[0], logSpeed);
+}
+
+TEST_F(WinSceneTest, TheFrogSitsWhereItAteTheSixthAppleForTheWholeScene) {
+  // The frog faces -z (direction 8 turns it by no more than 0.001 degrees), so a moving hop frame
+  // steps it 0.17 toward -z.
+  const struct {
+    const char* name;
+    std::int16_t hopFrame;  // 0 idle; else the frame of a hop in flight
+    int cel;                // the cel it shows
+    float behind;           // how far this frame's hop step carries it onto the apple
+  } cases[] = {{"idle", 0, 0, 0},
+               {"first moving frame of a hop", 1, 0, 0.17f},
+               {"in mid-hop", 8, 2, 0.17f},
+               {"about to land", 21, 0, 0}};
+  for (const auto& c : cases) {
+    EnterPlay();
+    frames_.clear();
+    EatFiveApples(game_);
+    World& world = game_.world;
+    world.FrogFrame->DeleteVisual(world.FrogMeshes[0]);
+    world.FrogFrame->AddVisual(world.FrogMeshes[c.cel]);
+    game_.state.HopFrame = c.hopFrame;
+    game_.state.HopDirection = 8;
+    const rm::Vector apple = world.AppleFrame->GetPosition(nullptr);
+
+    EatSixthApple(false, c.behind);
+
+    ASSERT_EQ(frames_.size(), 281u) << c.name;
+    const rm::Vector spot = frames_.front().frog;
+    // Sitting on the ground beside the apple it ate, on the far bank.
+    EXPECT_EQ(spot.y, 0.2f) << c.name;
+    EXPECT_LT(std::abs(spot.x - apple.x), 1.5f) << c.name;
+    EXPECT_LT(std::abs(spot.z - apple.z), 1.5f) << c.name;
+    for (std::size_t n = 0; n < frames_.size(); ++n) {
+      EXPECT_EQ(frames_[n].frog, spot) << c.name << " frame " << n;
+      EXPECT_EQ(frames_[n].cels, std::vector<int>{0}) << c.name << " frame " << n;
+      EXPECT_EQ(frames_[n].score, 60) << c.name << " frame " << n;
+      if (HasFailure()) break;  // one frame's account is enough
+    }
+  }
 }
 
 }  // namespace

@@ -177,4 +177,40 @@ TEST_F(WritePermissionsTest, EachWriterOnFilesAndFoldersItMayNotWrite) {
   }
 }
 
+// Root may write any file, but one whose write bits are all off was made read-only on purpose:
+// no writer changes it, whoever runs it (here the suite's own user, root in CI), directly or
+// through a link. A file with a write bit on is written.
+TEST_F(WritePermissionsTest, AFileWithoutWriteBitsStaysUnchangedForAnyUser) {
+  const struct {
+    mode_t mode;
+    bool link;
+    bool written;
+  } cases[] = {{0444, false, false}, {0400, false, false}, {0000, false, false},
+               {0444, true, false},  {0644, false, true},  {0600, true, true}};
+  for (const auto& c : cases) {
+    for (const Writer& writer : kWriters) {
+      SCOPED_TRACE(std::to_string(c.mode) + (c.link ? " through a link / " : " / ") + writer.name);
+      const fs::path top =
+          folder_ / ("mode" + std::to_string(c.mode) + (c.link ? "link-" : "-") + writer.name);
+      fs::create_directories(top);
+      const fs::path real_file = top / (c.link ? "real.cfg" : "pondix.cfg");
+      const fs::path file = top / "pondix.cfg";
+      std::ofstream(real_file, std::ios::binary) << kOld;
+      ASSERT_EQ(chmod(real_file.c_str(), c.mode), 0);
+      if (c.link) fs::create_symlink("real.cfg", file);
+
+      const int status = RunWriter(writer.name, file, false);
+
+      EXPECT_EQ(status, c.written ? 0 : 3);
+      std::ifstream in(real_file, std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      EXPECT_EQ(bytes, c.written ? writer.written : kOld);
+      EXPECT_EQ(StatOf(real_file)->mode, c.mode);
+      const std::set<std::string> names = c.link ? std::set<std::string>{"pondix.cfg", "real.cfg"}
+                                                 : std::set<std::string>{"pondix.cfg"};
+      EXPECT_EQ(NamesIn(top), names);
+    }
+  }
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // Draws the built world through the real GL device and writes screenshots (binary PPM): the menu
 // at several moments of the camera's orbit, then each camera view over the frog on its start
-// line and on the river's near bank. Usage: world_shots OUT_DIR [WIDTH HEIGHT]. Needs a display
-// (Xvfb will do).
+// line and on the river's near bank; or, with "endings", the two end texts over each ground in
+// each view. Usage: world_shots [endings] OUT_DIR [WIDTH HEIGHT]. Needs a display (Xvfb will do).
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -107,6 +107,38 @@ class Shots {
     }
   }
 
+  // Both end texts in front of the camera as the end scene shows them, coming in and standing,
+  // over the frog at (x, z), in each view after the camera has had time to settle.
+  void Endings(const std::string& name, float x, float z) {
+    pondix::Game& game = harness_.game_;
+    pondix::World& world = game.world;
+    pondix::ShowHud(game);
+    game.state.GameMode = pondix::kModePlaying;
+    world.FrogFrame->SetPosition(nullptr, x, 0.1f, z);
+    game.state.FrogPos = world.FrogFrame->GetPosition(nullptr);
+    for (int16_t view : {2, 0, 1, 3, 4}) {
+      game.state.CameraView = view;
+      for (int i = 0; i < 80; ++i) {
+        pondix::MoveTraffic(game);
+        pondix::MoveLogs(game);
+        pondix::CheckFish(game);
+        pondix::UpdateCamera(game);
+      }
+      for (const bool won : {true, false}) {
+        const pondix::MeshPtr text = won ? world.YouWonMesh : world.GameOverMesh;
+        world.EndFrame->AddVisual(text);
+        // Half way in (frame 49 of the scene), then standing (frames 100 to 240).
+        for (const float distance : {4.0f, 2.0f}) {
+          world.EndFrame->SetPosition(nullptr, 0, 0, distance);
+          Shoot(name + (won ? "_won" : "_over") + "_view_" + std::to_string(view) +
+                (distance > 2 ? "_coming" : ""));
+        }
+        world.EndFrame->DeleteVisual(text);
+        world.EndFrame->SetPosition(nullptr, 0, 0, 6);
+      }
+    }
+  }
+
   // From the overhead view down to the close view over the frog at (x, z): the camera glides
   // through the space above the start, seen at a few moments of the way.
   void Glide(const std::string& name, float x, float z) {
@@ -134,8 +166,14 @@ class Shots {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // With "endings" first, only the two end texts over each ground in each view.
+  const bool endings = argc > 1 && std::string(argv[1]) == "endings";
+  if (endings) {
+    --argc;
+    ++argv;
+  }
   if (argc != 2 && argc != 4) {
-    std::cerr << "usage: world_shots OUT_DIR [WIDTH HEIGHT]\n";
+    std::cerr << "usage: world_shots [endings] OUT_DIR [WIDTH HEIGHT]\n";
     return 2;
   }
   try {
@@ -144,6 +182,21 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = std::filesystem::absolute(argv[1]);
     std::filesystem::create_directories(out);
     Shots shots(out, width, height);
+    if (endings) {
+      // The start line's meadow, a road lane, the near bank, a log row mid-river and the far bank
+      // where the frog eats the last apple.
+      const struct {
+        const char* name;
+        float x;
+        float z;
+      } grounds[] = {{"start", 4.5f, 21.6f},
+                     {"road", 4.5f, 6},
+                     {"bank", 4.5f, -33.4f},
+                     {"river", 4.5f, -48.7f},
+                     {"far", 4.5f, -66}};
+      for (const auto& ground : grounds) shots.Endings(ground.name, ground.x, ground.z);
+      return 0;
+    }
     shots.Menu();
     shots.Views("start", 4.5f, 21.6f);
     // On the near bank, where a drowned frog comes back: the river, its logs and the apple.
