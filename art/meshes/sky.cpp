@@ -28,7 +28,9 @@ Mesh MakeSky() {
   // at the sky's distance (at most 1150 units away). From 17 or less, the most a camera can see
   // the horizon from while the sky hangs for the view from above (higher up it looks too steeply
   // down), that is 8.2 units, and the 6 degree ring lies at least 16 below; the other views hang
-  // the sky at their camera's goal, no more than 17 up, with the ring 77 or more below.
+  // the sky at their camera's goal, no more than 17 up, with the ring 77 or more below. Only the
+  // pixel-wide cracks where the ground's long strips meet the ends of its meadow stripes let it
+  // through; they now show the background's grey instead.
   const float hidden_below = kRadius * std::sin(glm::radians(-12.0f));
   for (Polygon& p : m.polygons)
     p.drawn = std::none_of(p.corners.begin(), p.corners.end(),
