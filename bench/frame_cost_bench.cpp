@@ -13,6 +13,10 @@
 //   With a folder, the frames-th frame of the menu and of play is saved there as a picture
 //   (menu-WxH.ppm, play-WxH.ppm): the game's motion is counted in frames and the bench's random
 //   source is fixed, so two builds show the same moment.
+//   With PONDIX_BENCH_FRAGMENTS=1 in the environment, a second table gives the median count of
+//   fragments shaded and of samples that passed the depth test in a frame of the menu and of play,
+//   in screens (the window's pixel count): the work of the fragment stage, the same on any load.
+//   Counting waits for each frame's drawing, so the times of such a run are not comparable.
 //   (needs a display; see run_frame_cost.sh)
 #include <epoxy/gl.h>
 #include <unistd.h>
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "floor_quad.h"
+#include "fragment_counter.h"
 #include "frame_cost_services.h"
 #include "game/frame/loop_switch.h"
 #include "game/game.h"
@@ -55,7 +60,15 @@ struct Result {
   std::vector<double> play_cpu_ms;
   std::vector<double> floor_ms;  // the floor frame, interleaved with the game's
   std::vector<double> floor_cpu_ms;
+  // Per frame, when fragments are counted: shaded and passed, in screens.
+  std::vector<double> menu_shaded, menu_passed, play_shaded, play_passed;
 };
+
+// Whether this run counts fragments (PONDIX_BENCH_FRAGMENTS=1).
+bool CountingFragments() {
+  const char* value = std::getenv("PONDIX_BENCH_FRAGMENTS");
+  return value != nullptr && std::string(value) == "1";
+}
 
 // Devices on an offscreen GL context made with the first device, as the game's window makes its
 // context after start-up has begun; or headless ones (no context: they only walk the scene, which
@@ -69,6 +82,10 @@ class OffscreenDevices : public platform::DeviceFactory {
 
   // Called with each finished frame of the game before it is shown.
   void OnFrame(std::function<void(int width, int height)> look) { look_ = std::move(look); }
+  // Called with the fragments of each frame of the game shown, when they are counted.
+  void OnCounts(std::function<void(const bench::FragmentCounter::Counts&)> counted) {
+    counted_ = std::move(counted);
+  }
 
   std::shared_ptr<rm::Device> CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
                                            int32_t height) override {
@@ -84,9 +101,25 @@ class OffscreenDevices : public platform::DeviceFactory {
       context_ms_ =
           std::chrono::duration<double, std::milli>(bench::RealClock::now() - start).count();
       floor_ = std::make_unique<bench::FloorQuad>(width, height, context_->Presenter());
-      timer_.SetBetweenFrames([this] { floor_->DrawFrame(); });
+      if (counted_) {
+        if (!bench::FragmentCounter::Available())
+          throw std::runtime_error("this GL context cannot count fragments");
+        counter_ = std::make_unique<bench::FragmentCounter>();
+        counter_->Resume();
+      }
+      timer_.SetBetweenFrames([this] {
+        // The floor's fragments are not the game's.
+        if (counter_) counter_->Pause();
+        floor_->DrawFrame();
+        if (counter_) counter_->Resume();
+      });
     }
     auto present = [this, inner = context_->Presenter(), width, height] {
+      if (counter_) {
+        counter_->Pause();
+        counted_(counter_->Take());
+        counter_->Resume();
+      }
       if (look_) look_(width, height);
       inner();
       if (on_first_present_) {
@@ -104,8 +137,10 @@ class OffscreenDevices : public platform::DeviceFactory {
   bench::FrameTimer& timer_;
   std::function<void()> on_first_present_;
   std::function<void(int, int)> look_;
+  std::function<void(const bench::FragmentCounter::Counts&)> counted_;
   std::unique_ptr<rm::OffscreenContext> context_;
-  std::unique_ptr<bench::FloorQuad> floor_;  // goes before the context it draws in
+  std::unique_ptr<bench::FloorQuad> floor_;  // these go before the context they draw in
+  std::unique_ptr<bench::FragmentCounter> counter_;
   double context_ms_ = 0;
 };
 
@@ -177,6 +212,16 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
       char name[64];
       std::snprintf(name, sizeof name, "%s-%dx%d.ppm", playing ? "play" : "menu", width, height);
       SaveFrame(shots / name, width, height);
+    });
+  }
+  if (CountingFragments() && !headless) {
+    const double screen = static_cast<double>(size.width) * size.height;
+    devices.OnCounts([&result, &state, screen](const bench::FragmentCounter::Counts& counts) {
+      const bool playing = state->GameMode == pondix::kModePlaying;
+      (playing ? result.play_shaded : result.menu_shaded)
+          .push_back(static_cast<double>(counts.shaded) / screen);
+      (playing ? result.play_passed : result.menu_passed)
+          .push_back(static_cast<double>(counts.passed) / screen);
     });
   }
   platform::Platform services{timer,
@@ -260,6 +305,13 @@ int main(int argc, char** argv) {
           label, floor, menu, ratio(menu), play, ratio(play), Percentile(r.menu_ms, 0.95),
           Percentile(r.play_ms, 0.95), Mean(r.floor_cpu_ms), Mean(r.menu_cpu_ms),
           Mean(r.play_cpu_ms), r.startup_ms, r.visuals, r.faces, r.draw_calls);
+      if (!r.menu_shaded.empty()) {
+        std::printf(
+            "%-10s fragments a frame, in screens: menu %.3f shaded, %.3f passed; play %.3f "
+            "shaded, %.3f passed\n",
+            label, Percentile(Settled(r.menu_shaded), 0.5), Percentile(Settled(r.menu_passed), 0.5),
+            Percentile(Settled(r.play_shaded), 0.5), Percentile(Settled(r.play_passed), 0.5));
+      }
       std::fflush(stdout);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "frame cost at %dx%d: %s\n", size.width, size.height, error.what());

@@ -137,7 +137,7 @@ IndexedMesh Compile(const Mesh& mesh) {
         std::size_t(p.group) >= mesh.crease_degrees.size())
       throw std::invalid_argument("mesh polygon names a material or smoothing group it lacks");
     const glm::vec3 own = face_normals[i];
-    if (own == glm::vec3(0) || p.corners.size() < 3) continue;
+    if (!p.drawn || own == glm::vec3(0) || p.corners.size() < 3) continue;
     const float crease = mesh.crease_degrees[p.group];
     const float min_cos = std::cos(glm::radians(crease)) - 1e-4f;
 

@@ -33,6 +33,10 @@ struct Polygon {
   std::vector<Corner> corners;
   int material = 0;
   int group = 0;  // smoothing group: normals blend only inside one group
+  // False for a polygon that only shapes the normals of its neighbours in the group: it is left
+  // out of the file (a part of a surface that is never seen, kept so that the seen part next to
+  // it stays round across the edge).
+  bool drawn = true;
 };
 
 // A mesh under construction: polygons with positions and texture coordinates. Normals are

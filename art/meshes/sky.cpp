@@ -20,6 +20,21 @@ Mesh MakeSky() {
     profile.push_back({deg == 90 ? 0.0f : kRadius * std::cos(a), kRadius * std::sin(a)});
   }
   AddLathe(m, Brush{}.With(material).Smooth(30), profile, 28, /*inside=*/true);
+  // The band from 18 to 6 degrees below the centre's level only rounds the normals of the band
+  // above it: it is never seen, so it is left out of the file. The sky follows the camera's goal
+  // (in the view from above it hangs 200 units toward the start, its centre about 78 up), and the
+  // ground reaches 850 units each way. The ground's far edge, seen from a camera at height h at
+  // least 775 units from it, hides whatever lies more than h * (1150 / 775 - 1) below the ground
+  // at the sky's distance (at most 1150 units away). From 17 or less, the most a camera can see
+  // the horizon from while the sky hangs for the view from above (higher up it looks too steeply
+  // down), that is 8.2 units, and the 6 degree ring lies at least 16 below; the other views hang
+  // the sky at their camera's goal, no more than 17 up, with the ring 77 or more below. Only the
+  // pixel-wide cracks where the ground's long strips meet the ends of its meadow stripes let it
+  // through; they now show the background's grey instead.
+  const float hidden_below = kRadius * std::sin(glm::radians(-12.0f));
+  for (Polygon& p : m.polygons)
+    p.drawn = std::none_of(p.corners.begin(), p.corners.end(),
+                           [&](const Corner& c) { return c.pos.y < hidden_below; });
   // The picture is spread by angle from the zenith (an azimuthal projection): no pinch at the top
   // and no streaks near the horizon, where a flat projection from above would stretch it.
   for (Polygon& p : m.polygons)

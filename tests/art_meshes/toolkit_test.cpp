@@ -139,6 +139,37 @@ TEST(Normals, RoundShapesShadeSmoothAndFaceOutwardEvenWhenMirrored) {
   }
 }
 
+TEST(Normals, AnUndrawnPolygonStillRoundsItsNeighboursButIsNotWritten) {
+  // Two bands of a lathe meeting at a shallow angle; the lower one only shapes the normals.
+  auto bands = [](bool lower_drawn) {
+    Mesh m;
+    m.AddMaterial(Colour(1, 1, 1));
+    AddLathe(m, Brush{}.Smooth(40), {{1, -1}, {1.2f, 0}, {1.3f, 1}}, 8);
+    for (Polygon& p : m.polygons)
+      p.drawn = lower_drawn || std::any_of(p.corners.begin(), p.corners.end(),
+                                           [](const Corner& c) { return c.pos.y > 0.5f; });
+    return Compile(m);
+  };
+  const IndexedMesh all = bands(true), upper = bands(false);
+  EXPECT_EQ(upper.triangles.size() * 2, all.triangles.size());
+  // Every corner written for the upper band is the one written when both are drawn: the middle
+  // ring keeps the normal blended from both bands.
+  const std::vector<CornerRecord> kept = Corners(upper), full = Corners(all);
+  EXPECT_TRUE(std::includes(full.begin(), full.end(), kept.begin(), kept.end()));
+  int middle = 0;
+  for (std::size_t i = 0; i < upper.positions.size(); ++i) {
+    EXPECT_GT(upper.positions[i].y, -0.5f) << "a corner of the undrawn band was written";
+    if (std::abs(upper.positions[i].y) < 1e-6f) {
+      ++middle;
+      // Blended: between the two bands' face normals (y -0.196 and -0.0995), not the upper
+      // band's own.
+      EXPECT_GT(upper.normals[i].y, -0.19f);
+      EXPECT_LT(upper.normals[i].y, -0.11f);
+    }
+  }
+  EXPECT_GT(middle, 0);
+}
+
 TEST(Normals, CylinderRoundSidesMeetFlatCapsAtACrispRim) {
   for (const bool textured : {false, true}) {
     SCOPED_TRACE(textured ? "textured" : "untextured");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/scene/rm/direct3drm.h"
+#include "game/scene/rm/gl_program.h"
 #include "game/scene/rm/offscreen_context.h"
 #include "tests/scene_rm/keep_gl_driver_loaded.h"
 
@@ -258,6 +260,63 @@ TEST_F(RenderTest, ReTexturingASharedBuilderChangesEveryFrameShowingIt) {
   Draw();
   ExpectColor(At(left, y), {200, 100, 50});
   ExpectColor(At(right, y), {200, 100, 50});
+}
+
+// Frames showing one opaque mesh are drawn in one call, each copy in its own place and turned its
+// own way (the light shows the turn): the picture is the one the copies make drawn one by one. A
+// mesh with see-through faces is drawn copy by copy, and more copies than one call places take
+// more calls.
+TEST_F(RenderTest, CopiesOfOneMeshAreDrawnTogetherEachInItsOwnPlace) {
+  Ambient(0.3f);
+  Sun(0.7f, kQuarter);
+  struct Place {
+    float x, y, z, turn;
+  };
+  struct Case {
+    const char* file;
+    std::vector<Place> places;
+    int calls;
+  };
+  std::vector<Place> grid;  // more copies than one instanced call places
+  for (int i = 0; i < rm::kMaxInstances + 2; ++i)
+    grid.push_back(
+        {-6.25f + 2.5f * float(i % 6), -2.5f + 2.5f * float(i / 6), 20, 0.04f * float(i)});
+  const std::vector<Case> cases = {
+      {"cube.x", {{-4, 0, 12, 0.3f}, {0, 0.6f, 12, 0.9f}, {4, -0.6f, 12, -0.6f}}, 1},
+      {"white_quad.x", grid, 2},
+      {"glass_quad.x", {{-1.5f, 0, 5, 0}, {1.5f, 0, 5, 0.4f}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto mesh = Load(c.file);
+    Draw();
+    const std::vector<std::uint8_t> background = pixels;
+    // The picture each copy makes alone, laid over the background where it differs from it.
+    std::vector<std::uint8_t> expected = background;
+    std::vector<std::shared_ptr<Frame>> frames;
+    for (const Place& p : c.places) {
+      auto frame = Show(mesh, p.x, p.y, p.z, p.turn);
+      Draw();
+      EXPECT_EQ(device->Stats().draw_calls, 1);
+      int covered = 0;
+      for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        if (std::equal(&pixels[i], &pixels[i] + 3, &background[i])) continue;
+        std::copy_n(&pixels[i], 3, &expected[i]);
+        ++covered;
+      }
+      EXPECT_GT(covered, 50) << "a copy at (" << p.x << ", " << p.y << ") shows";
+      frame->DeleteVisual(mesh);
+      frames.push_back(frame);
+    }
+    for (const auto& frame : frames) frame->AddVisual(mesh);
+    Draw();
+    EXPECT_EQ(device->Stats().draw_calls, c.calls);
+    int differing = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+      differing += std::equal(&pixels[i], &pixels[i] + 3, &expected[i]) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+    for (const auto& frame : frames) frame->DeleteVisual(mesh);
+  }
 }
 
 // A material set on a mesh keeps the faces' own colour, emissive and texture: a sky with its own

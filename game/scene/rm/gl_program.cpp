@@ -60,8 +60,17 @@ layout(location = 4) in vec4 a_finish;  // highlight colour and sharpness
 layout(location = 5) in vec3 a_glow;
 
 uniform mat4 u_view_projection;
+#ifdef INSTANCED
+// The axes are the placement's upper left 3x3, as u_model_axes holds them for a single copy.
+uniform mat4 u_models[MAX_INSTANCES];
+#define MODEL u_models[gl_InstanceID]
+#define MODEL_AXES mat3(u_models[gl_InstanceID])
+#else
 uniform mat4 u_model;
 uniform mat3 u_model_axes;
+#define MODEL u_model
+#define MODEL_AXES u_model_axes
+#endif
 
 out vec4 v_color;
 #ifdef TEXTURED
@@ -72,11 +81,11 @@ out vec2 v_uv;
 #endif
 
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = MODEL * vec4(a_position, 1.0);
   gl_Position = u_view_projection * world;
   vec3 highlight = vec3(0.0);
   if (u_lighting) {
-    v_color = Light(a_color, normalize(u_model_axes * a_normal), world.xyz, a_finish, a_glow,
+    v_color = Light(a_color, normalize(MODEL_AXES * a_normal), world.xyz, a_finish, a_glow,
                     highlight);
   } else {
     v_color = a_color;
@@ -144,6 +153,8 @@ std::string Prelude(ShaderVariant variant) {
   if (variant.textured) prelude += "#define TEXTURED\n";
   if (variant.dither) prelude += "#define DITHER\n";
   if (variant.highlight) prelude += "#define HIGHLIGHT\n";
+  if (variant.instanced)
+    prelude += "#define INSTANCED\n#define MAX_INSTANCES " + std::to_string(kMaxInstances) + "\n";
   return prelude;
 }
 
@@ -158,11 +169,19 @@ GlProgram::GlProgram(ShaderVariant variant) {
     throw Error(std::string("device: ") + error.what());
   }
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  uniforms_ = {
-      at("u_view_projection"), at("u_model"),           at("u_model_axes"),  at("u_eye"),
-      at("u_ambient"),         at("u_light_direction"), at("u_light_color"), at("u_material"),
-      at("u_specular"),        at("u_power"),           at("u_emissive"),    at("u_lighting"),
-      at("u_texture")};
+  uniforms_ = {at("u_view_projection"),
+               at(variant.instanced ? "u_models" : "u_model"),
+               variant.instanced ? -1 : at("u_model_axes"),
+               at("u_eye"),
+               at("u_ambient"),
+               at("u_light_direction"),
+               at("u_light_color"),
+               at("u_material"),
+               at("u_specular"),
+               at("u_power"),
+               at("u_emissive"),
+               at("u_lighting"),
+               at("u_texture")};
   if (variant.textured) {
     glUseProgram(program_);
     glUniform1i(uniforms_.texture, 0);

@@ -14,7 +14,13 @@ struct ShaderVariant {
   // colour leave it out: a value fewer to interpolate per pixel, the same picture.
   bool highlight = false;
   int lights = 0;  // directional lights, 0 to kMaxDirectionalLights
+  // Draws up to kMaxInstances copies of one mesh in one call, each with its own placement
+  // (u_models[gl_InstanceID]); otherwise the one placement is u_model.
+  bool instanced = false;
 };
+
+// The most copies of a mesh one instanced draw places.
+inline constexpr int kMaxInstances = 16;
 
 // A shader pair: per-vertex lighting (ambient, directional lights, specular), and the texture
 // and ordered dither its variant asks for.
@@ -29,7 +35,10 @@ class GlProgram {
   GLuint Id() const { return program_; }
 
   struct Uniforms {
-    GLint view_projection, model, model_axes, eye;
+    GLint view_projection;
+    GLint model;       // instanced: the first of the array of placements
+    GLint model_axes;  // instanced: none (-1), the axes come from the placements
+    GLint eye;
     GLint ambient, light_direction, light_color;
     GLint material, specular, power, emissive;
     GLint lighting, texture;

@@ -368,9 +368,38 @@ void GlRenderer::SetFrameUniforms(const GlProgram& program) {
   glUniform1i(u.lighting, frame_.lighting);
 }
 
-GlRenderer::Slot& GlRenderer::UseProgram(const ShaderVariant& variant, const DrawItem& item) {
-  const std::size_t choice =
-      (variant.textured ? 1 : 0) + (variant.dither ? 2 : 0) + (variant.highlight ? 4 : 0);
+namespace {
+
+// An item's placement as the shaders take it.
+struct ModelMatrices {
+  glm::mat4 model;
+  glm::mat3 axes;
+};
+
+ModelMatrices ModelOf(const DrawItem& item) {
+  glm::dmat4 model(item.world.axes);
+  model[3] = glm::dvec4(item.world.origin, 1.0);
+  return {glm::mat4(model), glm::mat3(item.world.axes)};
+}
+
+}  // namespace
+
+bool GlRenderer::OneCall(const Geometry& geometry, const std::vector<MeshGroup>& groups) {
+  const Texture* texture = nullptr;
+  bool first = true;
+  for (std::size_t g : geometry.order) {
+    if (geometry.ranges[g].count == 0) continue;
+    if (geometry.ranges[g].blended) return false;
+    if (!first && groups[g].texture.get() != texture) return false;
+    texture = groups[g].texture.get();
+    first = false;
+  }
+  return !first;
+}
+
+GlRenderer::Slot& GlRenderer::UseProgram(const ShaderVariant& variant, const DrawItem* item) {
+  const std::size_t choice = (variant.textured ? 1 : 0) + (variant.dither ? 2 : 0) +
+                             (variant.highlight ? 4 : 0) + (variant.instanced ? 8 : 0);
   Slot& slot = programs_[static_cast<std::size_t>(variant.lights)][choice];
   // Compiled when first needed: a game uses only the variants of its dither setting, and its
   // lights stay the same.
@@ -383,15 +412,12 @@ GlRenderer::Slot& GlRenderer::UseProgram(const ShaderVariant& variant, const Dra
     slot.placed = nullptr;
     slot.material.set = false;
   }
-  if (slot.placed != &item) {
+  if (item != nullptr && slot.placed != item) {
     const auto& u = program.Locations();
-    glm::dmat4 model(item.world.axes);
-    model[3] = glm::dvec4(item.world.origin, 1.0);
-    const glm::mat4 model_f(model);
-    const glm::mat3 axes_f(item.world.axes);
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model_f));
-    glUniformMatrix3fv(u.model_axes, 1, GL_FALSE, glm::value_ptr(axes_f));
-    slot.placed = &item;
+    const ModelMatrices m = ModelOf(*item);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(m.model));
+    glUniformMatrix3fv(u.model_axes, 1, GL_FALSE, glm::value_ptr(m.axes));
+    slot.placed = item;
   }
   return slot;
 }
@@ -414,7 +440,8 @@ void GlRenderer::SetMaterial(Slot& slot, const Material* material) {
 }
 
 void GlRenderer::DrawGroups(const DrawItem& item, const Geometry& geometry, std::size_t first,
-                            std::size_t last, const DrawSettings& settings, RenderStats& stats) {
+                            std::size_t last, const DrawSettings& settings, RenderStats& stats,
+                            const std::vector<const DrawItem*>* copies) {
   const MeshBuilder& mesh = **item.mesh;
   const std::vector<MeshGroup>& groups = mesh.Data().groups;
   const Range& range = geometry.ranges[geometry.order[first]];
@@ -428,8 +455,20 @@ void GlRenderer::DrawGroups(const DrawItem& item, const Geometry& geometry, std:
   const ShaderVariant variant{.textured = texture != nullptr,
                               .dither = dither_,
                               .highlight = texture != nullptr && highlight,
-                              .lights = walk_.Lights().directional_count};
-  SetMaterial(UseProgram(variant, item), mesh.GetMaterial().get());
+                              .lights = walk_.Lights().directional_count,
+                              .instanced = copies != nullptr};
+  Slot& slot = UseProgram(variant, copies != nullptr ? nullptr : &item);
+  SetMaterial(slot, mesh.GetMaterial().get());
+  GLsizei instances = 1;
+  if (copies != nullptr) {
+    std::array<glm::mat4, kMaxInstances> models;
+    instances = static_cast<GLsizei>(std::min<std::size_t>(copies->size(), kMaxInstances));
+    for (GLsizei i = 0; i < instances; ++i) {
+      models[static_cast<std::size_t>(i)] = ModelOf(*(*copies)[static_cast<std::size_t>(i)]).model;
+    }
+    const auto& u = slot.program->Locations();
+    glUniformMatrix4fv(u.model, instances, GL_FALSE, glm::value_ptr(models[0]));
+  }
   if (texture != nullptr) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(look.texture));
@@ -437,12 +476,13 @@ void GlRenderer::DrawGroups(const DrawItem& item, const Geometry& geometry, std:
     glBindSampler(0, smooth ? linear_sampler_ : nearest_sampler_);
   }
   if (geometry.indexed) {
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)));
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(range.first * sizeof(std::uint32_t)),
+                            instances);
   } else {
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(range.first), count);
+    glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(range.first), count, instances);
   }
-  stats.faces_drawn += count / 3;
+  stats.faces_drawn += count / 3 * instances;
   ++stats.draw_calls;
 }
 
@@ -469,7 +509,6 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 
-  stats.visuals_drawn = 0;
   stats.faces_drawn = 0;
   stats.draw_calls = 0;
   // Nearest first, by the far side of each mesh, so hidden fragments fail the depth test early.
@@ -489,13 +528,34 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
     return a.item->far_depth < b.item->far_depth;
   });
   blended_.clear();
-  for (const OpaqueDraw& draw : opaque_) {
+  drawn_already_.assign(opaque_.size(), 0);
+  stats.visuals_drawn = static_cast<int>(opaque_.size());
+  for (std::size_t i = 0; i < opaque_.size(); ++i) {
+    if (drawn_already_[i]) continue;
+    const OpaqueDraw& draw = opaque_[i];
     const Geometry& geometry = *draw.geometry;
-    ++stats.visuals_drawn;
     glBindVertexArray(geometry.vao);
     const std::vector<Range>& ranges = geometry.ranges;
     const std::vector<std::size_t>& order = geometry.order;
     const std::vector<MeshGroup>& groups = (**draw.item->mesh).Data().groups;
+    // A mesh drawn in one call, shown by several frames (a row of bushes): every copy goes in
+    // one instanced call, at the place of the nearest, each with its own placement.
+    if (OneCall(geometry, groups)) {
+      copies_.assign(1, draw.item);
+      for (std::size_t j = i + 1; j < opaque_.size() && copies_.size() < kMaxInstances; ++j) {
+        if (!drawn_already_[j] && opaque_[j].geometry == draw.geometry &&
+            opaque_[j].backdrop == draw.backdrop) {
+          copies_.push_back(opaque_[j].item);
+          drawn_already_[j] = 1;
+        }
+      }
+      if (copies_.size() > 1) {
+        std::size_t first = 0;
+        while (ranges[order[first]].count == 0) ++first;
+        DrawGroups(*draw.item, geometry, first, order.size(), settings, stats, &copies_);
+        continue;
+      }
+    }
     for (std::size_t k = 0; k < order.size();) {
       const Range& range = ranges[order[k]];
       if (range.count == 0) {

@@ -83,18 +83,23 @@ class GlRenderer : public Renderer {
   void Upload(Geometry& geometry);
   static void StartRanges(Geometry& geometry, const MeshData& data);
   static bool FacesInward(const MeshBuilder& mesh);
+  // True when all the geometry's faces are opaque and share one texture (or none): drawn in one
+  // call.
+  static bool OneCall(const Geometry& geometry, const std::vector<MeshGroup>& groups);
   static void Release(const MeshBuffers& buffers);
   GLuint TextureId(const std::shared_ptr<Texture>& texture);
   // Sets what a frame's draws share (camera, lights, lighting switch) on the program in use.
   void SetFrameUniforms(const GlProgram& program);
   struct Slot;
   // The slot of the variant's program, compiled when first needed, in use, with this frame's
-  // uniforms and the item's placement set.
-  Slot& UseProgram(const ShaderVariant& variant, const DrawItem& item);
+  // uniforms set and, given an item, its placement.
+  Slot& UseProgram(const ShaderVariant& variant, const DrawItem* item);
   // Draws the groups at positions first..last - 1 of the geometry's order (laid out one after the
-  // other, all with one texture) in one call.
+  // other, all with one texture) in one call: of the item, or given copies (two or more items
+  // showing the same mesh, the item among them), of every copy, each in its own place.
   void DrawGroups(const DrawItem& item, const Geometry& geometry, std::size_t first,
-                  std::size_t last, const DrawSettings& settings, RenderStats& stats);
+                  std::size_t last, const DrawSettings& settings, RenderStats& stats,
+                  const std::vector<const DrawItem*>* copies = nullptr);
   // Sets the material uniforms (nullptr: none) of the slot's program, which is in use, unless
   // they hold these values already.
   void SetMaterial(Slot& slot, const Material* material);
@@ -114,9 +119,9 @@ class GlRenderer : public Renderer {
     const DrawItem* placed = nullptr;    // the item it is placed for
     MaterialUniforms material;           // the material uniforms it holds
   };
-  // By the number of directional lights, then by textured (1), dither (2) and highlight (4,
-  // textured only).
-  std::array<std::array<Slot, 8>, kMaxDirectionalLights + 1> programs_;
+  // By the number of directional lights, then by textured (1), dither (2), highlight (4,
+  // textured only) and instanced (8).
+  std::array<std::array<Slot, 16>, kMaxDirectionalLights + 1> programs_;
   bool dither_ = false;  // this frame's choice
   struct FrameUniforms {
     glm::mat4 view_projection{1.0f};
@@ -132,6 +137,8 @@ class GlRenderer : public Renderer {
   std::vector<float> staging_;
   std::vector<std::uint32_t> staging_indices_;
   std::vector<OpaqueDraw> opaque_;
+  std::vector<char> drawn_already_;      // per opaque draw: drawn as a copy of an earlier one
+  std::vector<const DrawItem*> copies_;  // the copies of one mesh drawn in one call
   std::vector<BlendedDraw> blended_;
   std::uint64_t frames_ = 0;
   RenderStats* stats_ = nullptr;  // the device's, during Render
