@@ -3,41 +3,8 @@
 #include <X11/Xlib.h>
 
 #include <stdexcept>
-#include <utility>
 
 namespace platform {
-namespace {
-
-struct KeyMapping {
-  int x_keycode;
-  int scan_code;
-};
-
-// Evdev key codes of the X server (the same on every current X server) for the game's keys.
-constexpr std::array<KeyMapping, 11> kMappings{{
-    {9, scan::kEscape},
-    {36, scan::kReturn},
-    {62, scan::kRightShift},
-    {110, scan::kHome},
-    {111, scan::kUp},
-    {113, scan::kLeft},
-    {114, scan::kRight},
-    {115, scan::kEnd},
-    {116, scan::kDown},
-    {118, scan::kInsert},
-    {119, scan::kDelete},
-}};
-
-}  // namespace
-
-KeyState KeyStateFromXKeymap(const XKeymap& keymap) {
-  KeyState keys{};
-  for (const KeyMapping& m : kMappings) {
-    const auto byte = static_cast<unsigned char>(keymap[m.x_keycode / 8]);
-    if (byte & (1u << (m.x_keycode % 8))) keys[m.scan_code] = 0x80;
-  }
-  return keys;
-}
 
 X11Keyboard::~X11Keyboard() {
   if (display_ != nullptr) XCloseDisplay(display_);
@@ -49,13 +16,44 @@ void X11Keyboard::Acquire() {
   if (display_ == nullptr) {
     throw std::runtime_error("keyboard: cannot open the X display to read the keyboard");
   }
+  ReadKeyCodes();
+}
+
+void X11Keyboard::ReadKeyCodes() {
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display_, &first, &last);
+  int per_code = 0;
+  KeySym* keysyms =
+      XGetKeyboardMapping(display_, static_cast<KeyCode>(first), last - first + 1, &per_code);
+  if (keysyms == nullptr) {
+    throw std::runtime_error("keyboard: cannot read the X server's key map");
+  }
+  const auto count = static_cast<size_t>(last - first + 1) * static_cast<size_t>(per_code);
+  codes_ = KeyCodesFromMapping({first, per_code, {keysyms, count}});
+  XFree(keysyms);
+}
+
+// The server tells every client of a new key map with a MappingNotify event, which Xlib queues on
+// this connection without any event selection (nothing else arrives here).
+void X11Keyboard::FollowKeyMapChanges() {
+  bool changed = false;
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type != MappingNotify) continue;
+    XRefreshKeyboardMapping(&event.xmapping);
+    if (event.xmapping.request == MappingKeyboard) changed = true;
+  }
+  if (changed) ReadKeyCodes();
 }
 
 void X11Keyboard::GetDeviceState(KeyState& keys) {
   if (display_ == nullptr) throw std::runtime_error("keyboard: the device is not acquired");
+  FollowKeyMapChanges();
   XKeymap keymap{};
   XQueryKeymap(display_, keymap.data());
-  keys = KeyStateFromXKeymap(keymap);
+  keys = KeyStateFromXKeymap(keymap, codes_);
 }
 
 }  // namespace platform
