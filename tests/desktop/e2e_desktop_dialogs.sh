@@ -35,6 +35,13 @@ check_dialog() {
   stays_on_top "$dialog" "$owner" "$what, after a click on its window"
 }
 
+# Prints the id of a shown window named NAME other than window OTHER; false when there is none.
+other_window() {
+  local id
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -vx "$(($2))" | head -1)
+  [[ -n $id ]] && echo "$id"
+}
+
 gone() { ! xdotool getwindowname "$1" >/dev/null 2>&1 || ! shown_window "$2" >/dev/null; }
 
 echo "-- the game's cheat prompt"
@@ -55,7 +62,6 @@ xdotool type --delay 20 zipcart
 xdotool key Return
 wait_for 10 gone "$prompt" "Enter Code" || fail "Return did not close the cheat prompt"
 wait_for 10 has_focus $((game)) || fail "the game did not get the focus back, $(focused) has it"
-# Escape (now the game's again) returns to the menu, and the game goes on: a close request ends it.
 kill -TERM "$pid"
 wait_exit "$pid" 30 || fail "the game did not end on SIGTERM"
 expect_clean_end "$app" 0 "game after the prompt"
@@ -66,7 +72,8 @@ put_settings "$app" FALSE 640 480
 rm "$app/apple.x"
 start_program "$app" pondix
 game=$(wait_game_window 60) || fail "the game window never showed"
-box=$(wait_window 60 Pondix Pondix) || fail "no message box"
+box=
+wait_for 60 eval 'box=$(other_window Pondix "$game")' || fail "no message box"
 eval "$(xdotool getwindowgeometry --shell "$game")"
 check_dialog "$box" "$game" $((X + 15)) $((Y + 15)) "game's message box"
 shot dialogs-game-message
@@ -90,8 +97,7 @@ fx=$X fy=$Y
 click_at $((fx + 200)) $((fy + 55))
 click_at $((fx + 200)) $((fy + 55))
 box=
-wait_for 20 eval 'box=$(xdotool search --onlyvisible --name "^Config\$" 2>/dev/null | grep -vx "$form" | head -1); [[ -n $box ]]' ||
-  fail "no warning about the desktop's size"
+wait_for 20 eval 'box=$(other_window Config "$form")' || fail "no warning about the desktop's size"
 if [[ -n $box ]]; then
   # Play Music, below the warning: FLTK ignores it while the warning is open, the window manager
   # must not raise the settings window over the warning either.

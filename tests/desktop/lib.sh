@@ -42,9 +42,9 @@ new_app() {
   echo "$app"
 }
 
-# Writes APP/pondix.cfg: full screen, width, height (filtering on, flat off, music off, 18 ms).
+# Writes APP/pondix.cfg: full screen, width, height (music off, filtering on, flat off, 18 ms).
 put_settings() {
-  printf '%s\r\n%s\r\n%s\r\nTRUE\r\nFALSE\r\nFALSE\r\n18\r\n' "$2" "$3" "$4" >"$1/pondix.cfg"
+  printf '%s\r\n%s\r\n%s\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' "$2" "$3" "$4" >"$1/pondix.cfg"
 }
 
 # Starts PROGRAM of APP in APP, its output in APP/out.txt; sets $pid.
