@@ -1,5 +1,6 @@
 #include "platform/x11_keyboard.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <stdexcept>
@@ -15,6 +16,15 @@ void X11Keyboard::Acquire() {
   display_ = XOpenDisplay(nullptr);
   if (display_ == nullptr) {
     throw std::runtime_error("keyboard: cannot open the X display to read the keyboard");
+  }
+  // Servers with the keyboard extension tell of a new key map only to clients that ask.
+  int opcode = 0, error_base = 0;
+  int major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (XkbQueryExtension(display_, &opcode, &xkb_event_base_, &error_base, &major, &minor)) {
+    const unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(display_, XkbUseCoreKbd, changes, changes);
+  } else {
+    xkb_event_base_ = -1;
   }
   ReadKeyCodes();
 }
@@ -34,16 +44,20 @@ void X11Keyboard::ReadKeyCodes() {
   XFree(keysyms);
 }
 
-// The server tells every client of a new key map with a MappingNotify event, which Xlib queues on
-// this connection without any event selection (nothing else arrives here).
+// A new key map arrives as one of the keyboard extension's events selected above or, on a server
+// without the extension, as a core MappingNotify (sent to every client). Nothing else arrives on
+// this connection.
 void X11Keyboard::FollowKeyMapChanges() {
   bool changed = false;
   while (XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
-    if (event.type != MappingNotify) continue;
-    XRefreshKeyboardMapping(&event.xmapping);
-    if (event.xmapping.request == MappingKeyboard) changed = true;
+    if (xkb_event_base_ >= 0 && event.type == xkb_event_base_) {
+      changed = true;
+    } else if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      if (event.xmapping.request == MappingKeyboard) changed = true;
+    }
   }
   if (changed) ReadKeyCodes();
 }

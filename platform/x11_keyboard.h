@@ -27,6 +27,7 @@ class X11Keyboard : public Keyboard {
 
   _XDisplay* display_ = nullptr;
   KeyCodeTable codes_{};
+  int xkb_event_base_ = -1;  // the keyboard extension's event type; -1 without it
 };
 
 }  // namespace platform

@@ -10,8 +10,8 @@ source "$(dirname "$0")/lib.sh"
 
 desktop=$(screen_size)
 
-# Starts the game in LAYOUT (fullscreen flag, width, height), waits for its menu, ends it by WAY
-# and checks the end.
+# Starts the game in LAYOUT (fullscreen flag, width, height), starts play, ends the game by WAY
+# (the menu's Quit, Alt+F4, a signal) and checks the end.
 run_case() {
   local full=$1 width=$2 height=$3 way=$4 what="$1 $2x$3, $4" app game
   echo "-- $what"
@@ -29,11 +29,11 @@ run_case() {
       *) wait_for 20 screen_is "$desktop" || fail "$what: the display is $(screen_size)" ;;
     esac
   fi
-  # The menu is running once the window shows new frames.
-  wait_frames "$game" 2 60 || fail "$what: the menu never ran"
+  # Enter in the menu starts play: the caption shows the frog on the start line.
+  hold_until_caption Return "$game" 21.6 60 || fail "$what: play did not start"
   shot "fullscreen-$full-${width}x$height-$way"
   case $way in
-    quit) quit_from_menu "$game" ;;
+    quit) quit_from_play "$game" ;;
     close) xdotool key alt+F4 ;;
     sigterm) kill -TERM "$pid" ;;
     sigint) kill -INT "$pid" ;;

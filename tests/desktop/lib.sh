@@ -112,12 +112,18 @@ hold_until_caption() {
   return $found
 }
 
+# True when window ID's caption can be read and is not CAPTION.
+caption_left() {
+  local now
+  now=$(xdotool getwindowname "$1" 2>/dev/null) && [[ -n $now && $now != "$2" ]]
+}
+
 # Holds KEY until window ID's caption is no longer CAPTION, then lets go: exactly one hop starts
 # when the key is let go before it lands.
 hop() {
   local key=$1 id=$2 from=$3 found=0
   xdotool keydown "$key"
-  wait_for 30 eval '! caption_is "$id" "$from"' || found=1
+  wait_for 30 caption_left "$id" "$from" || found=1
   xdotool keyup "$key"
   return $found
 }
@@ -215,11 +221,19 @@ wait_frames() {
   done
 }
 
-# In the menu with Play chosen: Down chooses Quit (held over several frames), Enter quits.
-quit_from_menu() {
+# Holds KEY over at least two frames that read the keys, then lets go.
+press_over_frames() {
+  local key=$1 id=$2
+  xdotool keydown "$key"
+  wait_frames "$id" 3 30 || fail "the game drew nothing while $key was held"
+  xdotool keyup "$key"
+}
+
+# In play: Escape returns to the menu (Play chosen), Down chooses Quit and Enter quits. Each key
+# is held until the game has read it, which its frames show (the caption stays as it was).
+quit_from_play() {
   local id=$1
-  xdotool keydown Down
-  wait_frames "$id" 3 30 || fail "the game drew nothing while Down was held"
-  xdotool keyup Down
+  press_over_frames Escape "$id"
+  press_over_frames Down "$id"
   xdotool keydown Return
 }
