@@ -1,43 +1,11 @@
 #include "platform/x11_keyboard.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <stdexcept>
-#include <utility>
 
 namespace platform {
-namespace {
-
-struct KeyMapping {
-  int x_keycode;
-  int scan_code;
-};
-
-// Evdev key codes of the X server (the same on every current X server) for the game's keys.
-constexpr std::array<KeyMapping, 11> kMappings{{
-    {9, scan::kEscape},
-    {36, scan::kReturn},
-    {62, scan::kRightShift},
-    {110, scan::kHome},
-    {111, scan::kUp},
-    {113, scan::kLeft},
-    {114, scan::kRight},
-    {115, scan::kEnd},
-    {116, scan::kDown},
-    {118, scan::kInsert},
-    {119, scan::kDelete},
-}};
-
-}  // namespace
-
-KeyState KeyStateFromXKeymap(const XKeymap& keymap) {
-  KeyState keys{};
-  for (const KeyMapping& m : kMappings) {
-    const auto byte = static_cast<unsigned char>(keymap[m.x_keycode / 8]);
-    if (byte & (1u << (m.x_keycode % 8))) keys[m.scan_code] = 0x80;
-  }
-  return keys;
-}
 
 X11Keyboard::~X11Keyboard() {
   if (display_ != nullptr) XCloseDisplay(display_);
@@ -49,13 +17,57 @@ void X11Keyboard::Acquire() {
   if (display_ == nullptr) {
     throw std::runtime_error("keyboard: cannot open the X display to read the keyboard");
   }
+  // Servers with the keyboard extension tell of a new key map only to clients that ask.
+  int opcode = 0, error_base = 0;
+  int major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (XkbQueryExtension(display_, &opcode, &xkb_event_base_, &error_base, &major, &minor)) {
+    const unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(display_, XkbUseCoreKbd, changes, changes);
+  } else {
+    xkb_event_base_ = -1;
+  }
+  ReadKeyCodes();
+}
+
+void X11Keyboard::ReadKeyCodes() {
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display_, &first, &last);
+  int per_code = 0;
+  KeySym* keysyms =
+      XGetKeyboardMapping(display_, static_cast<KeyCode>(first), last - first + 1, &per_code);
+  if (keysyms == nullptr) {
+    throw std::runtime_error("keyboard: cannot read the X server's key map");
+  }
+  const auto count = static_cast<size_t>(last - first + 1) * static_cast<size_t>(per_code);
+  codes_ = KeyCodesFromMapping({first, per_code, {keysyms, count}});
+  XFree(keysyms);
+}
+
+// A new key map arrives as one of the keyboard extension's events selected above or, on a server
+// without the extension, as a core MappingNotify (sent to every client). Nothing else arrives on
+// this connection.
+void X11Keyboard::FollowKeyMapChanges() {
+  bool changed = false;
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (xkb_event_base_ >= 0 && event.type == xkb_event_base_) {
+      changed = true;
+    } else if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      if (event.xmapping.request == MappingKeyboard) changed = true;
+    }
+  }
+  if (changed) ReadKeyCodes();
 }
 
 void X11Keyboard::GetDeviceState(KeyState& keys) {
   if (display_ == nullptr) throw std::runtime_error("keyboard: the device is not acquired");
+  FollowKeyMapChanges();
   XKeymap keymap{};
   XQueryKeymap(display_, keymap.data());
-  keys = KeyStateFromXKeymap(keymap);
+  keys = KeyStateFromXKeymap(keymap, codes_);
 }
 
 }  // namespace platform

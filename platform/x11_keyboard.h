@@ -1,23 +1,16 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include "platform/platform.h"
+#include "platform/x11_key_codes.h"
 
 struct _XDisplay;
 
 namespace platform {
 
-// The X server's key bitmap: bit k of byte k / 8 is set while key code k is down.
-using XKeymap = std::array<char, 32>;
-
-// Turns the server's key bitmap into key states by scan code. Only the keys the game uses are
-// mapped (by their evdev key codes); every other byte stays 0.
-KeyState KeyStateFromXKeymap(const XKeymap& keymap);
-
-// The keyboard read straight from the X server's keymap (XQueryKeymap), so keys count while
-// another window has the focus. Uses its own display connection.
+// The keyboard read straight from the X server's key bitmap (XQueryKeymap), so keys count while
+// another window has the focus. Uses its own display connection. The game's keys are found by
+// their key symbols in the server's key map when the device is acquired, and again whenever the
+// server announces a new key map.
 class X11Keyboard : public Keyboard {
  public:
   X11Keyboard() = default;
@@ -29,7 +22,12 @@ class X11Keyboard : public Keyboard {
   void GetDeviceState(KeyState& keys) override;
 
  private:
+  void ReadKeyCodes();
+  void FollowKeyMapChanges();
+
   _XDisplay* display_ = nullptr;
+  KeyCodeTable codes_{};
+  int xkb_event_base_ = -1;  // the keyboard extension's event type; -1 without it
 };
 
 }  // namespace platform
