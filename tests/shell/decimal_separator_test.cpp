@@ -162,11 +162,13 @@ TEST_F(CaptionSeparator, ThePlayCaptionWritesTheFrogsZWithTheUsersSeparator) {
       if (++reads == 1) Doubles().keyboard.Queue(platform::KeysHeld({platform::scan::kReturn}));
       if (reads == 3) Doubles().window.CloseAtEvents(1);
     });
-    int exit_code = -1;
     {
+      // glibc keeps what it found for this locale folder for good and finds it again later:
+      // read once here, where the leak check looks away, so the game's run is checked in full.
       GlibcKeepsLocpath glibc;
-      exit_code = RunProgram();
+      UserDecimalSeparator();
     }
+    const int exit_code = RunProgram();
     EXPECT_EQ(exit_code, 0) << locale;
     const std::string expected = locale == std::string("C") ? "21.6" : "21,6";
     EXPECT_EQ(Doubles().window.Captions(), (std::vector<std::string>{expected, expected}))
