@@ -205,7 +205,9 @@ TEST_F(GamepadsTest, AShakeRumblesThePadsThatCanForAFifthOfASecond) {
   // A read before the time is up leaves it rumbling (on a machine too busy to read that soon
   // there is nothing to check); the first read after it stops it, never earlier.
   Read();
-  if (Clock::now() - shaken < kShake) EXPECT_EQ(rumbling.Rumbles().size(), 1u);
+  if (Clock::now() - shaken < kShake) {
+    EXPECT_EQ(rumbling.Rumbles().size(), 1u);
+  }
   const Clock::time_point deadline = shaken + std::chrono::seconds(10);
   while (rumbling.Rumbles().size() < 2 && Clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
