@@ -76,10 +76,12 @@ Places FindPlaces(const std::filesystem::path& program_directory, const UserFold
     const std::filesystem::path data =
         (program_directory / kInstalledDataFromPrograms).lexically_normal();
     if (HoldsArt(data)) {
-      return Places{Layout::Installed, data, InstalledSettingsFile(folders, fallback_home)};
+      return Places{Layout::Installed, data, InstalledSettingsFile(folders, fallback_home),
+                    (program_directory / kInstalledHelpersFromPrograms).lexically_normal()};
     }
   }
-  return Places{Layout::Portable, program_directory, program_directory / "pondix.cfg"};
+  return Places{Layout::Portable, program_directory, program_directory / "pondix.cfg",
+                program_directory};
 }
 
 Places PlacesOfThisProgram() {

@@ -9,14 +9,16 @@ namespace settings {
 // Where the programs find their art and their settings file.
 //   Portable: the art lies beside the programs (the build's bin folder, or a copy of it anywhere);
 //     pondix.cfg lies there too, shared by both programs.
-//   Installed: the programs lie in <prefix>/games, the art in <prefix>/share/games/pondix, and each
-//     user has pondix.cfg in $XDG_CONFIG_HOME/pondix (~/.config/pondix by default).
+//   Installed: the programs lie in <prefix>/games, the art in <prefix>/share/games/pondix, the
+//     helper programs in <prefix>/libexec/pondix, and each user has pondix.cfg in
+//     $XDG_CONFIG_HOME/pondix (~/.config/pondix by default).
 enum class Layout { Portable, Installed };
 
 struct Places {
   Layout layout = Layout::Portable;
-  std::filesystem::path data_directory;  // the art, the sounds and the About page
-  std::filesystem::path settings_file;   // pondix.cfg
+  std::filesystem::path data_directory;    // the art, the sounds and the About page
+  std::filesystem::path settings_file;     // pondix.cfg
+  std::filesystem::path helper_directory;  // the programs' helpers (the mesh reader)
 };
 
 // The file the art generator always writes; its presence marks a folder that holds the art.
@@ -24,6 +26,8 @@ inline constexpr const char* kArtMarker = "frog.x";
 
 // The data folder of an installed program, relative to the folder holding the program.
 inline constexpr const char* kInstalledDataFromPrograms = "../share/games/pondix";
+// The helper programs' folder of an installed program, relative to the folder holding the program.
+inline constexpr const char* kInstalledHelpersFromPrograms = "../libexec/pondix";
 
 // What the choice reads from the environment: only absolute values count.
 struct UserFolders {

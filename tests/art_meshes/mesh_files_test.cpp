@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/scene/rm/mesh_builder.h"
+#include "game/scene/rm/x_file_reader.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ float Dot(Vector a, Vector b) {
 
 // A loaded, scaled mesh and questions about it.
 struct Loaded {
-  rm::MeshBuilder mesh;
+  rm::MeshBuilder mesh{std::make_shared<rm::XFileImporter>(PONDIX_MESH_READER)};
   rm::Box box;
 
   Vector Size() const { return Sub(box.max, box.min); }
@@ -400,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(Art, MeshFiles, testing::ValuesIn(Cases()),
 
 TEST(MeshFiles, TrucksAreTheLongestVehicles) {
   auto length = [](const std::string& file) {
-    rm::MeshBuilder m;
+    rm::MeshBuilder m(std::make_shared<rm::XFileImporter>(PONDIX_MESH_READER));
     m.LoadFromFile(std::string(PONDIX_BIN_DIR) + "/" + file);
     return m.GetBox().max.z - m.GetBox().min.z;
   };
@@ -413,7 +414,7 @@ TEST(MeshFiles, TrucksAreTheLongestVehicles) {
 // thirds across. Anything tall standing in what it sees rises toward the camera and is cut by the
 // picture's edge into a shard; only flat things (and the low reeds) may lie there.
 TEST(MeshFiles, NothingTallStandsWhereTheOverheadViewLooks) {
-  rm::MeshBuilder ground;
+  rm::MeshBuilder ground(std::make_shared<rm::XFileImporter>(PONDIX_MESH_READER));
   ground.LoadFromFile(std::string(PONDIX_BIN_DIR) + "/ground.x");
   constexpr float kCameraY = 80, kFrogNearZ = 21.6f, kFrogFarZ = -70;
   constexpr float kTall = 3;

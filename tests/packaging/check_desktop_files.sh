@@ -12,6 +12,15 @@ fail() {
   status=1
 }
 
+missing=()
+for tool in desktop-file-validate appstreamcli man; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if ((${#missing[@]} > 0)); then
+  echo "FAIL: cannot check the desktop files without ${missing[*]} (scripts/setup --test installs them)" >&2
+  exit 1
+fi
+
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 share=$stage/usr/share
 

@@ -40,7 +40,7 @@ wait_caption() {
 }
 
 for file in "$bin"/*.x "$bin"/*.bmp "$bin"/*.wav; do ln -s "$file" "$work/"; done
-cp "$bin/pondix" "$work/"
+cp "$bin/pondix" "$bin/pondix-mesh-reader" "$work/"
 printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$work/pondix.cfg"
 
 # The captions below are written with the C locale's decimal point.

@@ -48,9 +48,11 @@ TEST_F(PlacesTest, LayoutFollowsWhereTheArtLies) {
     if (c.layout == Layout::Portable) {
       EXPECT_EQ(places.data_directory, programs);
       EXPECT_EQ(places.settings_file, programs / "pondix.cfg");
+      EXPECT_EQ(places.helper_directory, programs);
     } else {
       EXPECT_EQ(places.data_directory, prefix / "share" / "games" / "pondix");
       EXPECT_EQ(places.settings_file, installed_file);
+      EXPECT_EQ(places.helper_directory, prefix / "libexec" / "pondix");
     }
   }
 }

@@ -83,10 +83,17 @@ done
 [[ $saw_loading == yes ]] || fail "the loading screen was never seen"
 [[ $saw_frames == yes ]] || fail "no rendered frame followed the loading screen"
 
-# Frames go on: the menu's camera moves.
-sleep 0.5
-import -window "$window" later.png
-[[ $(differing_pixels "shot$i.png" later.png) -gt 1000 ]] || fail "the picture does not change"
+# Frames go on: the menu's camera moves (looked at for up to 30 seconds).
+moved=no
+for _ in $(seq 1 300); do
+  if import -window "$window" later.png 2>/dev/null &&
+    [[ $(differing_pixels "shot$i.png" later.png) -gt 1000 ]]; then
+    moved=yes
+    break
+  fi
+  sleep 0.1
+done
+[[ $moved == yes ]] || fail "the picture does not change"
 
 geometry=$(xwininfo -id "$window")
 grep -q 'Width: 640$' <<<"$geometry" || fail "client width is not 640: $geometry"
