@@ -213,7 +213,9 @@ TEST_F(GamepadsTest, AShakeRumblesThePadsThatCanForAFifthOfASecond) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     Read();
   }
-  EXPECT_GE(Clock::now() - shaken, kShake);
+  // SDL times the rumble with its millisecond ticks, so the stop may come up to one millisecond
+  // before a finer clock says the fifth of a second is over.
+  EXPECT_GE(Clock::now() - shaken, kShake - std::chrono::milliseconds(1));
   ASSERT_EQ(rumbling.Rumbles().size(), 2u);
   EXPECT_EQ(rumbling.Rumbles()[1].low, 0);
   EXPECT_EQ(rumbling.Rumbles()[1].high, 0);
