@@ -55,6 +55,12 @@ for page in pondix pondix-config; do
     fail "man cannot format $page.6"
   [[ -z $remarks ]] || fail "man --warnings on $page.6: $remarks"
 done
+# The page's FILES name the prefix given to `cmake --install`, not the one the build was
+# configured with.
+files=$(zcat "$share/man/man6/pondix.6.gz" | sed -n '/^\.SH FILES/,/^\.SH/p')
+for path in /usr/games/pondix /usr/games/pondix\\-config /usr/share/games/pondix/; do
+  grep -qxF ".I $path" <<<"$files" || fail "pondix.6 FILES does not name $path"
+done
 [[ -f $share/doc/pondix/copyright ]] || fail "copyright file missing"
 
 exit $status
