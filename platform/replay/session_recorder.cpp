@@ -1,0 +1,105 @@
+#include "platform/replay/session_recorder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+namespace replay {
+
+SessionRecorder::SessionRecorder(std::string game_version) {
+  AppendHeader(bytes_, game_version);
+}
+
+SessionRecorder::~SessionRecorder() {
+  Flush();
+  for (Sink& sink : sinks_) {
+    if (sink.fd >= 0) close(sink.fd);
+  }
+}
+
+bool SessionRecorder::AddFile(const std::filesystem::path& file) {
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::cerr << "pondix: cannot record the session in " << file << ": " << std::strerror(errno)
+              << "\n";
+    return false;
+  }
+  sinks_.push_back({file, fd});
+  Write(sinks_.back(), std::string_view(bytes_).substr(0, flushed_));
+  return sinks_.back().fd >= 0;
+}
+
+void SessionRecorder::Append(std::string_view record) {
+  if (!finished_) bytes_.append(record);
+}
+
+void SessionRecorder::Seed(std::uint32_t seed) {
+  std::string record;
+  encoder_.Seed(record, seed);
+  Append(record);
+}
+
+void SessionRecorder::Keys(std::int64_t read, std::uint16_t held) {
+  std::string record;
+  encoder_.Keys(record, read, held);
+  Append(record);
+}
+
+void SessionRecorder::Answer(std::string_view answer) {
+  std::string record;
+  encoder_.Answer(record, answer);
+  Append(record);
+}
+
+void SessionRecorder::Check(std::int64_t frame, std::uint32_t value) {
+  std::string record;
+  encoder_.Check(record, frame, value);
+  Append(record);
+}
+
+void SessionRecorder::GameStart(std::int64_t frame) {
+  std::string record;
+  encoder_.GameStart(record, frame);
+  Append(record);
+}
+
+void SessionRecorder::Write(Sink& sink, std::string_view bytes) {
+  while (!bytes.empty() && sink.fd >= 0) {
+    const ssize_t written = write(sink.fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      std::cerr << "pondix: cannot record the session in " << sink.file << ": "
+                << std::strerror(errno) << "\n";
+      close(sink.fd);
+      sink.fd = -1;
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void SessionRecorder::Flush() {
+  const std::string_view fresh = std::string_view(bytes_).substr(flushed_);
+  if (fresh.empty()) return;
+  for (Sink& sink : sinks_) Write(sink, fresh);
+  flushed_ = bytes_.size();
+}
+
+void SessionRecorder::Finish(std::int64_t end_frame) {
+  if (finished_) return;
+  AppendEnd(bytes_, end_frame);
+  finished_ = true;
+  Flush();
+}
+
+std::string SessionRecorder::KeptGame(std::int64_t start_frame, const GameSummary& summary,
+                                      std::int64_t end_frame) const {
+  std::string file = bytes_;
+  AppendKeptGameEnd(file, start_frame, summary, end_frame);
+  return file;
+}
+
+}  // namespace replay
