@@ -85,7 +85,14 @@ void ReplayPlayer::OnFrame(Game& game, long long frame) {
     ++next_check_;
   }
   if (game.shell.SkipFrames && frame >= replay_.WatchFrom()) game.shell.SkipFrames = false;
-  if (frame >= replay_.LastFrame() || EscapeHeld()) frmGame_Unload(game, 0);
+  if (frame >= replay_.LastFrame()) {
+    finished_ = true;
+    final_frame_ = frame;
+    final_score_ = game.state.Score;
+    final_energy_ = game.state.Energy;
+    frmGame_Unload(game, 0);
+  }
+  if (EscapeHeld()) frmGame_Unload(game, 0);
 }
 
 TimedemoFigures ReplayPlayer::Measured() const {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <ostream>
 #include <vector>
@@ -55,6 +56,13 @@ class ReplayPlayer : public FrameObserver {
 
   TimedemoFigures Measured() const;
 
+  // Whether playback reached the recording's last frame (not Escape), and the score and energy
+  // the game had then.
+  bool Finished() const { return finished_; }
+  long long FinalFrame() const { return final_frame_; }
+  std::int32_t FinalScore() const { return final_score_; }
+  std::int32_t FinalEnergy() const { return final_energy_; }
+
  private:
   [[noreturn]] void OutOfStep(Game& game, long long frame);
   bool EscapeHeld();
@@ -65,6 +73,10 @@ class ReplayPlayer : public FrameObserver {
   platform::Keyboard* escape_keyboard_;
   Mode mode_;
   std::size_t next_check_ = 0;
+  bool finished_ = false;
+  long long final_frame_ = 0;
+  std::int32_t final_score_ = 0;
+  std::int32_t final_energy_ = 0;
   bool keyboard_acquired_ = false;
 
   bool timing_ = false;

@@ -72,6 +72,10 @@ int PlayBack(platform::Platform& real, const replay::Replay& replay, ReplayPlaye
   ReplayPlayer player(replay, random, dialogs, &real.keyboard, mode);
   const int exit_code = RunProgram(played, &player);
   if (timed && exit_code == 0) PrintFigures(figures, player.Measured());
+  if (player.Finished()) {
+    figures << "replay ended at frame " << player.FinalFrame() << ": score " << player.FinalScore()
+            << ", energy " << player.FinalEnergy() << "\n";
+  }
   return exit_code;
 }
 

@@ -20,7 +20,8 @@ int PlayRecorded(platform::Platform& real, const std::filesystem::path& replays_
 
 // Shows `replay` on `real`'s window and renderer: with its sound at the normal pace (Watch), or
 // without sound and frame waits, printing the figures to `figures` at its end (Time). The keyboard
-// and controllers are read only for Escape. Returns the program's exit code.
+// and controllers are read only for Escape. A playback that reaches its last frame then says so
+// on `figures`, with the score and energy the game had. Returns the program's exit code.
 int PlayBack(platform::Platform& real, const replay::Replay& replay, ReplayPlayer::Mode mode,
              std::ostream& figures);
 

@@ -49,7 +49,7 @@ class FrameNotes : public pondix::FrameObserver {
     if (each_frame) each_frame(game);
     const pondix::GameState& s = game.state;
     frames.push_back({pondix::StateChecksum(game), s.GameMode, key_reads_ ? *key_reads_ : 0,
-                      s.Squashing != 0, s.Sinking != 0, s.Score, s.Energy});
+                      s.Squashing != 0, s.Sinking != 0, s.Score, s.Energy, s.FrogPos.z});
     inner_.OnFrame(game, frame);
   }
   std::function<void(pondix::Game&)> each_frame;
@@ -114,6 +114,10 @@ Recording RecordSession(const SessionCase& session,
       attached = &game;
     }
     if (doubles.clock.Now() > finish_at) restless.Finish();
+    if (session.first_game_only && restless.Counts().games > 0 &&
+        game.state.GameMode == pondix::kModeMenu) {
+      restless.Finish();
+    }
   };
 
   Recording out;
@@ -150,6 +154,32 @@ Run PlayBackSession(const std::string& bytes) {
   out.dialogs = shown.Shown();
   std::filesystem::remove(settings);
   return out;
+}
+
+Happened WhatHappened(const Run& run) {
+  constexpr float kHedgeZ = -24.3f;
+  Happened seen;
+  for (std::size_t i = 1; i < run.frames.size(); ++i) {
+    const FrameSeen& before = run.frames[i - 1];
+    const FrameSeen& now = run.frames[i];
+    if (now.energy < before.energy) {
+      // The death's own frame loop ran just before its energy went.
+      if (before.squashing) {
+        seen.squashed = true;
+      } else if (before.sinking) {
+        seen.drowned = true;
+      } else if (before.frog_z < kHedgeZ + 2.5f && before.frog_z > kHedgeZ - 2.5f) {
+        seen.hedged = true;
+      } else {
+        seen.stung = true;
+      }
+    }
+    if (before.mode == pondix::kModePlaying && now.mode == pondix::kModeMenu) {
+      if (now.score >= 60) seen.won = true;
+      if (now.energy <= 0) seen.lost = true;
+    }
+  }
+  return seen;
 }
 
 }  // namespace replay_test

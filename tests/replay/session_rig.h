@@ -19,6 +19,7 @@ struct FrameSeen {
   bool sinking = false;
   std::int32_t score = 0;
   std::int32_t energy = 0;
+  float frog_z = 0;
   bool operator==(const FrameSeen&) const = default;
 };
 
@@ -35,6 +36,7 @@ struct SessionCase {
   std::uint32_t first_seed;          // the generator's seeds are first_seed, first_seed + 1, ...
   int minutes;                       // of game time before the restless bot quits
   std::vector<std::string> answers;  // the cheat prompt's answers, in rotation
+  bool first_game_only = false;      // the restless bot quits once its first game has ended
 };
 
 struct Run {
@@ -44,6 +46,17 @@ struct Run {
   int64_t escapes = 0;
   int64_t prompts = 0;
 };
+
+// What happened over a run, told from its frames.
+struct Happened {
+  bool squashed = false;  // run over on the road
+  bool drowned = false;
+  bool hedged = false;  // caught in the hedge
+  bool stung = false;   // any other death
+  bool won = false;
+  bool lost = false;
+};
+Happened WhatHappened(const Run& run);
 
 struct Recording {
   Run run;

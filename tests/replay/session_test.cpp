@@ -41,25 +41,18 @@ const std::vector<std::string> kEveryCode = {"tallmoor", "hushpad", "linkout",  
 
 // What the table as a whole must have seen.
 struct Coverage {
-  bool squashed = false, drowned = false, other_death = false;
-  bool won = false, lost = false, escaped = false, prompted = false;
+  replay_test::Happened happened;
+  bool escaped = false, prompted = false;
 };
 
 void Note(const replay_test::Run& run, Coverage& seen) {
-  for (std::size_t i = 1; i < run.frames.size(); ++i) {
-    const auto& before = run.frames[i - 1];
-    const auto& now = run.frames[i];
-    seen.squashed |= now.squashing;
-    seen.drowned |= now.sinking;
-    if (now.energy < before.energy && !before.squashing && !before.sinking && !now.squashing &&
-        !now.sinking) {
-      seen.other_death = true;  // stung, or caught in the hedge, away from the road
-    }
-    if (before.mode == pondix::kModePlaying && now.mode == pondix::kModeMenu) {
-      if (now.score >= 60) seen.won = true;
-      if (now.energy <= 0) seen.lost = true;
-    }
-  }
+  const replay_test::Happened h = replay_test::WhatHappened(run);
+  seen.happened.squashed |= h.squashed;
+  seen.happened.drowned |= h.drowned;
+  seen.happened.hedged |= h.hedged;
+  seen.happened.stung |= h.stung;
+  seen.happened.won |= h.won;
+  seen.happened.lost |= h.lost;
   seen.escaped |= run.escapes > 0;
   seen.prompted |= run.prompts > 0;
 }
@@ -93,11 +86,12 @@ TEST_F(ReplaySession, RecordedSessionsPlayBackFrameForFrame) {
     std::cout << c.name << ": " << recorded.run.frames.size() << " frames, "
               << recorded.bytes.size() << " bytes\n";
   }
-  EXPECT_TRUE(seen.squashed);
-  EXPECT_TRUE(seen.drowned);
-  EXPECT_TRUE(seen.other_death);
-  EXPECT_TRUE(seen.won) << "no session won a game";
-  EXPECT_TRUE(seen.lost) << "no session lost a game";
+  EXPECT_TRUE(seen.happened.squashed);
+  EXPECT_TRUE(seen.happened.drowned);
+  EXPECT_TRUE(seen.happened.hedged);
+  EXPECT_TRUE(seen.happened.stung);
+  EXPECT_TRUE(seen.happened.won) << "no session won a game";
+  EXPECT_TRUE(seen.happened.lost) << "no session lost a game";
   EXPECT_TRUE(seen.escaped);
   EXPECT_TRUE(seen.prompted);
 }
