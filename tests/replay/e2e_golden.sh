@@ -11,14 +11,15 @@ bin=$(cd "${1:?usage: e2e_golden.sh BIN_DIR}" && pwd)
 source "$here/../badinput/lib.sh"
 export LC_ALL=C
 
-# The share of the middle of picture $1 in the colours of the end text: gold and green for the
-# win, red and orange for the loss.
+# The share of the middle of picture $1 in the main colour of the end text: gold for the win,
+# red for the loss (their second colours, green and orange, are too near the grass and the
+# trucks).
 text_share() {
   local shot=$1 kind=$2 test
   if [[ $kind == won ]]; then
-    test='(r>0.7 && g>0.5 && b<0.3 && r-b>0.5) ? 1 : 0'
+    test='(r>0.7 && g>0.75*r && b<0.2) ? 1 : 0'
   else
-    test='(r>0.7 && g<0.6 && b<0.3 && r-g>0.35) ? 1 : 0'
+    test='(r>0.6 && g<0.3*r && b<0.3*r) ? 1 : 0'
   fi
   convert "$shot" -gravity center -crop 100%x40%+0+0 +repage -fx "$test" -format '%[fx:mean]' info: 2>/dev/null ||
     echo 0
@@ -41,7 +42,7 @@ for kind in won lost; do
   # Pictures all along; only the last ones (the end scene) are kept.
   n=0
   while kill -0 "$pid" 2>/dev/null; do
-    import -window "$window" "$shots/$(printf %06d $n).png" 2>/dev/null || true
+    timeout 10 import -window "$window" "$shots/$(printf %06d $n).png" 2>/dev/null || true
     n=$((n + 1))
     rm -f "$shots/$(printf %06d $((n - 40))).png"
   done
@@ -64,6 +65,11 @@ for kind in won lost; do
   done
   echo "end text covers ${best} of the middle of the window at most"
   awk -v s="$best" 'BEGIN { exit !(s > 0.08) }' || fail "$kind: the end text never showed"
-  [[ -n ${PONDIX_SHOTS:-} && -n $best_shot ]] && cp "$best_shot" "$PONDIX_SHOTS/golden-$kind.png"
+  if [[ -n ${PONDIX_SHOTS:-} && -n $best_shot ]]; then
+    cp "$best_shot" "$PONDIX_SHOTS/golden-$kind.png"
+    for shot in "$shots"/*.png; do
+      cp "$shot" "$PONDIX_SHOTS/$kind-${shot##*/}"
+    done
+  fi
 done
 finish

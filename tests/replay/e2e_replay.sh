@@ -86,7 +86,7 @@ if window=$(wait_window pondix Pondix 120 "$pid"); then
     if [[ $caption =~ ^-?[0-9.]+$ ]]; then
       shown=$caption
       # PONDIX_SHOTS names a folder for a picture of the replay.
-      [[ -n ${PONDIX_SHOTS:-} ]] && import -window "$window" "$PONDIX_SHOTS/replay-killed.png"
+      [[ -n ${PONDIX_SHOTS:-} ]] && timeout 10 import -window "$window" "$PONDIX_SHOTS/replay-killed.png"
     fi
     sleep 0.1
   done
