@@ -86,6 +86,15 @@ void SessionRecorder::Flush() {
   if (fresh.empty()) return;
   for (Sink& sink : sinks_) Write(sink, fresh);
   flushed_ = bytes_.size();
+  // Written, a session survives the program; on disk, a power cut too. Waiting for the disk can
+  // take a frame's time, so that is asked for only now and then.
+  if (++flushes_ % kFlushesPerSync == 0) SyncFiles();
+}
+
+void SessionRecorder::SyncFiles() {
+  for (Sink& sink : sinks_) {
+    if (sink.fd >= 0) fdatasync(sink.fd);
+  }
 }
 
 void SessionRecorder::Finish(std::int64_t end_frame) {
@@ -93,6 +102,7 @@ void SessionRecorder::Finish(std::int64_t end_frame) {
   AppendEnd(bytes_, end_frame);
   finished_ = true;
   Flush();
+  SyncFiles();
 }
 
 std::string SessionRecorder::KeptGame(std::int64_t start_frame, const GameSummary& summary,

@@ -13,8 +13,8 @@ namespace replay {
 
 // The recording of the running session: kept whole in memory (for the kept games) and appended to
 // each of its files at every Flush, whole records only, so a file cut off by a killed program still
-// plays up to its last flush. A file that cannot be written is reported once on standard error and
-// left; the game never notices.
+// plays up to its last flush; every tenth flush also waits for the disk. A file that cannot be
+// written is reported once on standard error and left; the game never notices.
 class SessionRecorder {
  public:
   explicit SessionRecorder(std::string game_version);
@@ -51,12 +51,16 @@ class SessionRecorder {
     std::filesystem::path file;
     int fd = -1;
   };
+  static constexpr int kFlushesPerSync = 10;
+
   void Append(std::string_view record);
+  void SyncFiles();
   void Write(Sink& sink, std::string_view bytes);
 
   Encoder encoder_;
   std::string bytes_;
   std::size_t flushed_ = 0;  // bytes_ up to here are in every file
+  int flushes_ = 0;
   std::vector<Sink> sinks_;
   bool finished_ = false;
 };

@@ -11,7 +11,8 @@ bin=$(cd "${1:?usage: e2e_golden.sh BIN_DIR}" && pwd)
 source "$here/../badinput/lib.sh"
 export LC_ALL=C
 
-# The share of the middle of picture $1 in the main colour of the end text: gold for the win,
+# The share of the band where the end text stands (45% to 80% of the height) of picture $1 in the
+# main colour of the end text: gold for the win,
 # red for the loss (their second colours, green and orange, are too near the grass and the
 # trucks).
 text_share() {
@@ -21,7 +22,8 @@ text_share() {
   else
     test='(r>0.6 && g<0.3*r && b<0.3*r) ? 1 : 0'
   fi
-  convert "$shot" -gravity center -crop 100%x40%+0+0 +repage -fx "$test" -format '%[fx:mean]' info: 2>/dev/null ||
+  convert "$shot" -gravity north -crop 100%x35%+0+45% +repage -fx "$test" -format '%[fx:mean]' \
+    info: 2>/dev/null ||
     echo 0
 }
 
@@ -63,8 +65,10 @@ for kind in won lost; do
       best_shot=$shot
     fi
   done
-  echo "end text covers ${best} of the middle of the window at most"
-  awk -v s="$best" 'BEGIN { exit !(s > 0.08) }' || fail "$kind: the end text never showed"
+  # Standing in front of the camera the text's main colour fills about 4% of the band; the
+  # playfield there shows less than a tenth of that.
+  echo "the end text's colour covers ${best} of its band at most"
+  awk -v s="$best" 'BEGIN { exit !(s > 0.02) }' || fail "$kind: the end text never showed"
   if [[ -n ${PONDIX_SHOTS:-} && -n $best_shot ]]; then
     cp "$best_shot" "$PONDIX_SHOTS/golden-$kind.png"
     for shot in "$shots"/*.png; do
