@@ -34,7 +34,12 @@ int PlayRecorded(platform::Platform& real, const std::filesystem::path& replays_
   replay::SessionRecorder recorder(GameVersion());
   settings::MakePrivateFolders(replays_directory);
   recorder.AddFile(replays_directory / kCurrentReplay);
-  if (record_file) recorder.AddFile(*record_file);
+  // The player asked for this file: without it the session is not played.
+  if (record_file && !recorder.AddFile(*record_file)) {
+    real.dialogs.MessageBox("The session cannot be recorded in " + record_file->string() + ".",
+                            "Pondix", platform::MessageIcon::Exclamation);
+    return kRecordFileExitCode;
+  }
 
   replay::RecordingKeyboard keyboard(real.keyboard, recorder);
   replay::RecordingRandom random(recorder);

@@ -12,9 +12,12 @@
 
 namespace pondix {
 
+inline constexpr int kRecordFileExitCode = 2;
+
 // Plays the game on `real` as usual and records the session: as the current session in
 // `replays_directory` (made private to the user when missing) and, when given, in `record_file`;
-// finished games are kept there too. Returns the program's exit code.
+// finished games are kept there too. Returns the program's exit code: kRecordFileExitCode, after
+// a message box, when `record_file` cannot be made.
 int PlayRecorded(platform::Platform& real, const std::filesystem::path& replays_directory,
                  const std::optional<std::filesystem::path>& record_file);
 

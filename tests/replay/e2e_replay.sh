@@ -50,7 +50,9 @@ CASES
 echo "== killed in play"
 app=$(new_app "$bin")
 printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
-start_program "$app" pondix
+(cd "$app" && exec ./pondix --record "$work/mine.replay" >"$app/stdout.txt" 2>"$app/stderr.txt") &
+pid=$!
+started+=("$pid")
 game=$pid
 if ! window=$(wait_window pondix Pondix 120 "$pid"); then
   fail "the game window never showed"
@@ -73,6 +75,26 @@ wait "$game" 2>/dev/null
 [[ $killed_caption =~ ^-?[0-9.]+$ ]] || fail "the game was not in play (caption '$killed_caption')"
 [[ -s $app/replays/current.replay ]] || fail "no current session beside the program"
 [[ $(stat -c %a "$app/replays") == 700 ]] || fail "the replays folder is not private"
+cmp -s "$app/replays/current.replay" "$work/mine.replay" ||
+  fail "the session kept with --record differs from the current session"
+
+killed_app=$app
+
+echo "== a session that cannot be recorded where asked"
+app=$(new_app "$bin")
+(cd "$app" && exec ./pondix --record "$work/no-such-folder/x.replay" >"$app/stdout.txt" \
+  2>"$app/stderr.txt") &
+pid=$!
+started+=("$pid")
+if dialog=$(wait_window FLTK Pondix 120 "$pid"); then
+  close_dialog "$dialog"
+else
+  fail "no message box"
+fi
+wait_exit "$pid" 30
+expect_orderly_end "$app" 2
+expect_stderr "$app" "cannot record the session in .*no-such-folder"
+app=$killed_app
 
 echo "== watching the killed session"
 (cd "$app" && exec ./pondix --replay current >"$app/stdout.txt" 2>"$app/stderr.txt") &
