@@ -32,38 +32,25 @@ bool SessionRecorder::AddFile(const std::filesystem::path& file) {
   return sinks_.back().fd >= 0;
 }
 
-void SessionRecorder::Append(std::string_view record) {
-  if (!finished_) bytes_.append(record);
-}
-
+// Nothing is recorded after the end.
 void SessionRecorder::Seed(std::uint32_t seed) {
-  std::string record;
-  encoder_.Seed(record, seed);
-  Append(record);
+  if (!finished_) encoder_.Seed(bytes_, seed);
 }
 
 void SessionRecorder::Keys(std::int64_t read, std::uint16_t held) {
-  std::string record;
-  encoder_.Keys(record, read, held);
-  Append(record);
+  if (!finished_) encoder_.Keys(bytes_, read, held);
 }
 
 void SessionRecorder::Answer(std::string_view answer) {
-  std::string record;
-  encoder_.Answer(record, answer);
-  Append(record);
+  if (!finished_) encoder_.Answer(bytes_, answer);
 }
 
 void SessionRecorder::Check(std::int64_t frame, std::uint32_t value) {
-  std::string record;
-  encoder_.Check(record, frame, value);
-  Append(record);
+  if (!finished_) encoder_.Check(bytes_, frame, value);
 }
 
 void SessionRecorder::GameStart(std::int64_t frame) {
-  std::string record;
-  encoder_.GameStart(record, frame);
-  Append(record);
+  if (!finished_) encoder_.GameStart(bytes_, frame);
 }
 
 void SessionRecorder::Write(Sink& sink, std::string_view bytes) {

@@ -53,7 +53,6 @@ class SessionRecorder {
   };
   static constexpr int kFlushesPerSync = 10;
 
-  void Append(std::string_view record);
   void SyncFiles();
   void Write(Sink& sink, std::string_view bytes);
 

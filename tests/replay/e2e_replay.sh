@@ -10,11 +10,29 @@ bin=$(cd "${1:?usage: e2e_replay.sh BIN_DIR}" && pwd)
 source "$here/../badinput/lib.sh"
 export LC_ALL=C
 
+# Starts the game of APP with ARGS in APP (output to APP/stdout.txt and APP/stderr.txt); sets $pid.
+start_pondix() {
+  local app=$1
+  shift
+  (cd "$app" && exec ./pondix "$@" >"$app/stdout.txt" 2>"$app/stderr.txt") &
+  pid=$!
+  started+=("$pid")
+}
+
+# Closes the message box the game of process $pid shows, then waits for it to end.
+expect_message_then_exit() {
+  local what=$1 dialog
+  if dialog=$(wait_window FLTK Pondix 120 "$pid"); then
+    close_dialog "$dialog"
+  else
+    fail "$what: no message box"
+  fi
+  wait_exit "$pid" 30
+}
+
 # --- The command line.
 app=$(new_app "$bin")
-(cd "$app" && exec ./pondix --bogus >"$app/stdout.txt" 2>"$app/stderr.txt") &
-pid=$!
-started+=("$pid")
+start_pondix "$app" --bogus
 wait_exit "$pid" 20
 expect_orderly_end "$app" 2
 expect_stderr "$app" "unrecognized option '--bogus'"
@@ -27,15 +45,8 @@ head -c 3000 /dev/urandom >"$work/garbage.replay"
 while IFS='|' read -r name file pattern; do
   echo "== $name"
   app=$(new_app "$bin")
-  (cd "$app" && exec ./pondix --replay "$file" >"$app/stdout.txt" 2>"$app/stderr.txt") &
-  pid=$!
-  started+=("$pid")
-  if dialog=$(wait_window FLTK Pondix 60 "$pid"); then
-    close_dialog "$dialog"
-  else
-    fail "$name: no message box"
-  fi
-  wait_exit "$pid" 20
+  start_pondix "$app" --replay "$file"
+  expect_message_then_exit "$name"
   expect_orderly_end "$app" 2
   expect_stderr "$app" "$pattern"
 done <<CASES
@@ -50,9 +61,7 @@ CASES
 echo "== killed in play"
 app=$(new_app "$bin")
 printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
-(cd "$app" && exec ./pondix --record "$work/mine.replay" >"$app/stdout.txt" 2>"$app/stderr.txt") &
-pid=$!
-started+=("$pid")
+start_pondix "$app" --record "$work/mine.replay"
 game=$pid
 if ! window=$(wait_window pondix Pondix 120 "$pid"); then
   fail "the game window never showed"
@@ -82,24 +91,14 @@ killed_app=$app
 
 echo "== a session that cannot be recorded where asked"
 app=$(new_app "$bin")
-(cd "$app" && exec ./pondix --record "$work/no-such-folder/x.replay" >"$app/stdout.txt" \
-  2>"$app/stderr.txt") &
-pid=$!
-started+=("$pid")
-if dialog=$(wait_window FLTK Pondix 120 "$pid"); then
-  close_dialog "$dialog"
-else
-  fail "no message box"
-fi
-wait_exit "$pid" 30
+start_pondix "$app" --record "$work/no-such-folder/x.replay"
+expect_message_then_exit "--record"
 expect_orderly_end "$app" 2
 expect_stderr "$app" "cannot record the session in .*no-such-folder"
 app=$killed_app
 
 echo "== watching the killed session"
-(cd "$app" && exec ./pondix --replay current >"$app/stdout.txt" 2>"$app/stderr.txt") &
-pid=$!
-started+=("$pid")
+start_pondix "$app" --replay current
 shown=
 if window=$(wait_window pondix Pondix 120 "$pid"); then
   # The menu before the first game is skipped; the replay shows play, the caption the frog's z.
@@ -124,9 +123,7 @@ grep -qE "^replay ended at frame [1-9][0-9]*: score 0, energy [0-9]+$" "$app/std
 echo "killed at caption $killed_caption, the replay showed $shown last"
 
 echo "== timing the killed session"
-(cd "$app" && exec ./pondix --timedemo current >"$app/stdout.txt" 2>"$app/stderr.txt") &
-pid=$!
-started+=("$pid")
+start_pondix "$app" --timedemo current
 wait_exit "$pid" 180
 expect_orderly_end "$app" 0
 for figure in "frames: [1-9]" "seconds: " "average fps: " "1% low fps: " "processor seconds: "; do
