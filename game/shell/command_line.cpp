@@ -6,11 +6,11 @@
 namespace pondix {
 namespace {
 
-struct OptionSpec {
+struct LongOption {
   std::string_view name;
   bool takes_value;
 };
-constexpr std::array<OptionSpec, 5> kOptions{{
+constexpr std::array<LongOption, 5> kOptions{{
     {"help", false},
     {"version", false},
     {"replay", true},
@@ -19,13 +19,13 @@ constexpr std::array<OptionSpec, 5> kOptions{{
 }};
 
 // The option `name` stands for, by its full name or an unambiguous beginning.
-std::variant<const OptionSpec*, std::string> FindOption(std::string_view name) {
-  const OptionSpec* found = nullptr;
+std::variant<const LongOption*, std::string> FindOption(std::string_view name) {
+  const LongOption* found = nullptr;
   int matches = 0;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
-    if (!name.empty() && spec.name.substr(0, name.size()) == name) {
-      found = &spec;
+  for (const LongOption& option : kOptions) {
+    if (option.name == name) return &option;
+    if (!name.empty() && option.name.substr(0, name.size()) == name) {
+      found = &option;
       ++matches;
     }
   }
@@ -58,39 +58,39 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
                                       : std::string_view(arg).substr(2, equals - 2);
     const auto found = FindOption(name);
     if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
-    const OptionSpec& spec = *std::get<const OptionSpec*>(found);
+    const LongOption& option = *std::get<const LongOption*>(found);
 
     std::optional<std::string> value;
     if (equals != std::string::npos) {
-      if (!spec.takes_value) {
-        return "option '--" + std::string(spec.name) + "' doesn't allow an argument";
+      if (!option.takes_value) {
+        return "option '--" + std::string(option.name) + "' doesn't allow an argument";
       }
       value = arg.substr(equals + 1);
-    } else if (spec.takes_value) {
+    } else if (option.takes_value) {
       if (i + 1 >= args.size()) {
-        return "option '--" + std::string(spec.name) + "' requires an argument";
+        return "option '--" + std::string(option.name) + "' requires an argument";
       }
       value = args[++i];
     }
-    if (spec.takes_value && value->empty()) {
-      return "option '--" + std::string(spec.name) + "' requires an argument";
+    if (option.takes_value && value->empty()) {
+      return "option '--" + std::string(option.name) + "' requires an argument";
     }
 
-    if (spec.name == "record") {
+    if (option.name == "record") {
       if (line.record) return "option '--record' given twice";
       line.record = *value;
       continue;
     }
     CommandLine::Action action = CommandLine::Action::Help;
-    if (spec.name == "version") action = CommandLine::Action::Version;
-    if (spec.name == "replay") action = CommandLine::Action::Replay;
-    if (spec.name == "timedemo") action = CommandLine::Action::Timedemo;
+    if (option.name == "version") action = CommandLine::Action::Version;
+    if (option.name == "replay") action = CommandLine::Action::Replay;
+    if (option.name == "timedemo") action = CommandLine::Action::Timedemo;
     if (action_given && (action != line.action || (value && *value != line.replay))) {
-      return "options '--" + std::string(action_name) + "' and '--" + std::string(spec.name) +
+      return "options '--" + std::string(action_name) + "' and '--" + std::string(option.name) +
              "' cannot be given together";
     }
     action_given = true;
-    action_name = spec.name;
+    action_name = option.name;
     line.action = action;
     if (value) line.replay = *value;
   }

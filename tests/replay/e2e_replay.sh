@@ -122,6 +122,20 @@ grep -qE "^replay ended at frame [1-9][0-9]*: score 0, energy [0-9]+$" "$app/std
   fail "the replay did not end at its last frame: $(cat "$app/stdout.txt")"
 echo "killed at caption $killed_caption, the replay showed $shown last"
 
+echo "== Escape ends a replay"
+start_pondix "$app" --replay demo
+if window=$(wait_window pondix Pondix 120 "$pid"); then
+  sleep 3
+  xdotool keydown Escape
+  sleep 0.5
+  xdotool keyup Escape
+  wait_exit "$pid" 30
+  expect_orderly_end "$app" 0
+  ! grep -q "^replay ended" "$app/stdout.txt" || fail "the demo played to its end despite Escape"
+else
+  fail "the demo's window never showed"
+fi
+
 echo "== timing the killed session"
 start_pondix "$app" --timedemo current
 wait_exit "$pid" 180
