@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,26 @@ class CountingKeyboard : public platform::Keyboard {
   platform::Keyboard& inner_;
 };
 
+// A digest of every field of the game state, the checksum's and all the others.
+std::uint64_t WholeState(const pondix::Game& game) {
+  const pondix::GameState& s = game.state;
+  std::uint64_t hash = 1469598103934665603ull;
+  const auto add = [&hash](const auto& value) {
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+  };
+  add(pondix::StateChecksum(game));
+  add(s.HopDirection), add(s.DebugDisplay), add(s.Squashing), add(s.Sinking);
+  add(s.AnimAngle), add(s.VehicleSpeeds), add(s.LogSpeeds), add(s.BushGap);
+  add(s.FishTick), add(s.FishCel), add(s.BeeWing), add(s.AppleBeeWing), add(s.FlyWing);
+  add(s.BeeFlap), add(s.AppleBeeFlap), add(s.FlyFlap), add(s.FlyTurnClock);
+  add(s.FlyAway), add(s.FlyAwayClock), add(s.FlyToggle);
+  add(s.CameraView), add(s.MenuChoice), add(s.SelectorY), add(s.CausticTick), add(s.CausticIndex);
+  add(s.KeyState);
+  return hash;
+}
+
 // Notes every frame, then hands it on; `each_frame` runs first (to tell a bot to finish).
 class FrameNotes : public pondix::FrameObserver {
  public:
@@ -48,8 +69,9 @@ class FrameNotes : public pondix::FrameObserver {
   void OnFrame(pondix::Game& game, long long frame) override {
     if (each_frame) each_frame(game);
     const pondix::GameState& s = game.state;
-    frames.push_back({pondix::StateChecksum(game), s.GameMode, key_reads_ ? *key_reads_ : 0,
-                      s.Squashing != 0, s.Sinking != 0, s.Score, s.Energy, s.FrogPos.z});
+    frames.push_back({pondix::StateChecksum(game), WholeState(game), s.GameMode,
+                      key_reads_ ? *key_reads_ : 0, s.Squashing != 0, s.Sinking != 0, s.Score,
+                      s.Energy, s.FrogPos.z});
     inner_.OnFrame(game, frame);
   }
   std::function<void(pondix::Game&)> each_frame;

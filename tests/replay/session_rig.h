@@ -12,7 +12,8 @@ namespace replay_test {
 
 // What one frame of a run looked like, as the frame began.
 struct FrameSeen {
-  std::uint32_t checksum = 0;
+  std::uint32_t checksum = 0;    // the checksum a replay keeps
+  std::uint64_t everything = 0;  // of every other field of the game state too
   std::int16_t mode = 0;
   std::int64_t key_reads = 0;  // reads of the keyboard before this frame
   bool squashing = false;
