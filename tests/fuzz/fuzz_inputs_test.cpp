@@ -83,7 +83,8 @@ TEST_P(KeptFuzzInputs, EveryInputKeepsItsPromises) {
 INSTANTIATE_TEST_SUITE_P(Files, KeptFuzzInputs,
                          ::testing::Values(Kind{"settings", fuzz::CheckSettingsFile},
                                            Kind{"mesh", fuzz::CheckMeshFile},
-                                           Kind{"texture", fuzz::CheckTextureFile}),
+                                           Kind{"texture", fuzz::CheckTextureFile},
+                                           Kind{"replay", fuzz::CheckReplayFile}),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // Normals go through the frame transforms: a frame that flattens its mesh keeps the normals of

@@ -63,4 +63,11 @@ for path in /usr/games/pondix /usr/games/pondix\\-config /usr/share/games/pondix
 done
 [[ -f $share/doc/pondix/copyright ]] || fail "copyright file missing"
 
+# The game's entry offers its kept games, and the recorded demo lies beside the art.
+game_entry=$share/applications/org.example.pondix.desktop
+for action in "--replay last" "--replay best"; do
+  grep -qx "Exec=pondix $action" "$game_entry" || fail "the menu entry lacks the action 'pondix $action'"
+done
+[[ -s $share/games/pondix/demo.replay ]] || fail "the demo replay is not installed"
+
 exit $status
