@@ -38,7 +38,7 @@ new_app() {
   local bin=$1 app=$work/app-$RANDOM$RANDOM file
   mkdir "$app"
   for file in "$bin"/*.x "$bin"/*.bmp "$bin"/*.wav; do ln -s "$file" "$app/"; done
-  cp "$bin/pondix" "$bin/config" "$app/"
+  cp "$bin/pondix" "$bin/pondix-mesh-reader" "$bin/config" "$app/"
   echo "$app"
 }
 
