@@ -38,7 +38,7 @@ new_app() {
   local bin=$1 app=$work/app-$RANDOM$RANDOM file
   mkdir "$app"
   for file in "$bin"/*.x "$bin"/*.bmp "$bin"/*.wav; do ln -s "$file" "$app/"; done
-  cp "$bin/pondix" "$bin/config" "$app/"
+  cp "$bin/pondix" "$bin/pondix-mesh-reader" "$bin/config" "$app/"
   echo "$app"
 }
 
@@ -55,16 +55,7 @@ start_program() {
   started+=("$pid")
 }
 
-# Runs COMMAND... until it succeeds, for up to SECONDS; false when it never does.
-wait_for() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.05
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
 
 # Prints the id of a shown window named NAME (of class CLASS when given); false when none is.
 shown_window() {
