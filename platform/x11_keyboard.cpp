@@ -1,6 +1,7 @@
 #include "platform/x11_keyboard.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 
 #include <stdexcept>
 #include <utility>
@@ -49,13 +50,51 @@ void X11Keyboard::Acquire() {
   if (display_ == nullptr) {
     throw std::runtime_error("keyboard: cannot open the X display to read the keyboard");
   }
+  // Raw events reach a client that selects them on the root window whichever window has the
+  // focus, and from 2.1 on also while another client grabs the keyboard.
+  int opcode = 0, event = 0, error = 0, major = 2, minor = 1;
+  if (XQueryExtension(display_, "XInputExtension", &opcode, &event, &error) &&
+      XIQueryVersion(display_, &major, &minor) == Success && (major > 2 || minor >= 1)) {
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
+    XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+    XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
+    input_extension_ = opcode;
+  }
+  // Read after the selection has reached the server (the query waits for its reply), so no
+  // change is missed between the two.
+  XQueryKeymap(display_, keymap_.data());
+}
+
+void X11Keyboard::TakeKeyEvents() {
+  // Reads what has arrived on the connection without waiting; the queue holds only our events.
+  while (XEventsQueued(display_, QueuedAfterReading) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    XGenericEventCookie& cookie = event.xcookie;
+    if (cookie.type != GenericEvent || cookie.extension != input_extension_ ||
+        !XGetEventData(display_, &cookie)) {
+      continue;
+    }
+    const int code = static_cast<const XIRawEvent*>(cookie.data)->detail;
+    if (code >= 0 && code < static_cast<int>(keymap_.size() * 8)) {
+      const auto bit = static_cast<unsigned char>(1u << (code % 8));
+      auto& byte = reinterpret_cast<unsigned char&>(keymap_[static_cast<std::size_t>(code / 8)]);
+      byte = static_cast<unsigned char>(cookie.evtype == XI_RawKeyPress ? byte | bit : byte & ~bit);
+    }
+    XFreeEventData(display_, &cookie);
+  }
 }
 
 void X11Keyboard::GetDeviceState(KeyState& keys) {
   if (display_ == nullptr) throw std::runtime_error("keyboard: the device is not acquired");
-  XKeymap keymap{};
-  XQueryKeymap(display_, keymap.data());
-  keys = KeyStateFromXKeymap(keymap);
+  if (input_extension_ >= 0) {
+    TakeKeyEvents();
+  } else {
+    XQueryKeymap(display_, keymap_.data());
+  }
+  keys = KeyStateFromXKeymap(keymap_);
 }
 
 }  // namespace platform
