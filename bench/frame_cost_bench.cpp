@@ -244,7 +244,8 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
                               random,
                               rumble,
                               PONDIX_BIN_DIR,
-                              work / "pondix.cfg"};
+                              work / "pondix.cfg",
+                              PONDIX_MESH_READER};
   pondix::Game game(services);
   state = &game.state;
   timer.Attach(game.state);

@@ -184,10 +184,11 @@ int RunGame(double menu_seconds, double play_seconds, const fs::path& ready_file
   int status = 0;
   {
     platform::EndSignals end_signals;
-    platform::RealPlatform real(
-        PONDIX_BIN_DIR, work / "pondix.cfg", end_signals, [&](platform::SdlWindow& window) {
-          return std::make_unique<RecordingDevices>(window, record, ready_file);
-        });
+    platform::RealPlatform real(PONDIX_BIN_DIR, work / "pondix.cfg", PONDIX_MESH_READER,
+                                end_signals, [&](platform::SdlWindow& window) {
+                                  return std::make_unique<RecordingDevices>(window, record,
+                                                                            ready_file);
+                                });
     platform::Platform& services = real.Services();
     ScriptedKeys keys(services.keyboard, record);
     EndingClock clock(services.clock, record);
@@ -201,7 +202,8 @@ int RunGame(double menu_seconds, double play_seconds, const fs::path& ready_file
                              services.random,
                              services.rumble,
                              services.data_directory,
-                             services.settings_file};
+                             services.settings_file,
+                             services.mesh_reader};
     pondix::Game game(paced);
     game.shell.DecimalSeparator = pondix::UserDecimalSeparator();
     keys.Attach(game.state);

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
           std::pair{Size{1024, 768}, Shading{"gouraud", rm::kQualityGouraud}},
           std::pair{Size{1024, 768}, Shading{"flat", rm::kQualityFlat}}}) {
       rm::OffscreenContext context(size.width, size.height, true);
-      rm::Direct3DRM d3drm;
+      rm::Direct3DRM d3drm{PONDIX_MESH_READER};
       BenchScene scene = BuildBenchScene(d3drm, folder);
       auto device = d3drm.CreateDeviceFromClipper(context.Presenter(), size.width, size.height);
       auto viewport = d3drm.CreateViewport(device, scene.camera, 0, 0, size.width, size.height);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/frame/frame_observer.h"
 #include "game/game_state.h"
 #include "game/world.h"
 #include "platform/platform.h"
@@ -33,6 +34,14 @@ struct ShellState {
 
   // The user's decimal separator, for the numbers the caption shows.
   std::string DecimalSeparator = ".";
+
+  // Sessions: the observer told of every frame (none when nothing records or plays back), the
+  // frames counted so far, and the switches a playback uses: frames that neither wait nor draw
+  // (skipping to the part worth watching), or that only do not wait (timing).
+  FrameObserver* Observer = nullptr;
+  long long FrameCount = 0;
+  bool SkipFrames = false;
+  bool NoFrameWait = false;
 };
 
 using SoundBufferPtr = std::shared_ptr<platform::SoundBuffer>;

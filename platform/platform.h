@@ -219,6 +219,8 @@ struct Platform {
   std::filesystem::path data_directory;
   // The settings file, pondix.cfg.
   std::filesystem::path settings_file;
+  // The mesh reader program, which reads the .x files in a process of its own.
+  std::filesystem::path mesh_reader;
 };
 
 }  // namespace platform

@@ -27,12 +27,13 @@ class RealPlatform {
  public:
   using DeviceFactoryMaker = std::function<std::unique_ptr<DeviceFactory>(SdlWindow&)>;
 
-  // The art lies in `data_directory`, the settings in `settings_file`. Throws when the window
+  // The art lies in `data_directory`, the settings in `settings_file`, the mesh reader program
+  // is `mesh_reader`. Throws when the window
   // cannot be created. SIGINT and SIGTERM close the window and any open dialog from then on, as a
   // close request from the system does.
   RealPlatform(const std::filesystem::path& data_directory,
-               const std::filesystem::path& settings_file, EndSignals& end_signals,
-               const DeviceFactoryMaker& make_devices);
+               const std::filesystem::path& settings_file, const std::filesystem::path& mesh_reader,
+               EndSignals& end_signals, const DeviceFactoryMaker& make_devices);
 
   Platform& Services() { return services_; }
   SdlWindow& GameWindow() { return window_; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dialogs/end_signals.h"
+#include "platform/x11_error_filter.h"
 #include "platform/x11_window_hints.h"
 
 namespace platform {
@@ -42,6 +43,8 @@ SdlWindow::SdlWindow(const std::filesystem::path& program_directory) {
     throw std::runtime_error(std::string("window: cannot start the video system: ") +
                              SDL_GetError());
   }
+  // After SDL's own handler, so SDL's stays behind ours for every other error.
+  IgnoreForeignWindowErrors();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -225,6 +228,9 @@ unsigned long SdlWindow::NativeId() {
 void SdlWindow::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  // The dialogs' toolkit may have put its own error handler in front since start-up; leaving
+  // full screen and hiding make the window manager drop its frame while SDL still asks about it.
+  IgnoreForeignWindowErrors();
   // Leaving full screen gives the display back its former mode.
   SDL_SetWindowFullscreen(window_, 0);
   SDL_HideWindow(window_);

@@ -15,16 +15,14 @@ extern char** environ;
 namespace platform {
 namespace {
 
-// Spawn attributes that give the started program the ordinary use of SIGINT and SIGTERM, which
-// this process keeps blocked to read them itself.
+// Spawn attributes that start the program with nothing blocked, whatever the calling thread
+// blocks at the time.
 class ChildSignals {
  public:
   ChildSignals() {
     posix_spawnattr_init(&attributes_);
     sigset_t mask;
-    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-    sigdelset(&mask, SIGINT);
-    sigdelset(&mask, SIGTERM);
+    sigemptyset(&mask);
     posix_spawnattr_setsigmask(&attributes_, &mask);
     posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK);
   }

@@ -1,44 +1,12 @@
 #include "platform/x11_keyboard.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
 #include <stdexcept>
-#include <utility>
 
 namespace platform {
-namespace {
-
-struct KeyMapping {
-  int x_keycode;
-  int scan_code;
-};
-
-// Evdev key codes of the X server (the same on every current X server) for the game's keys.
-constexpr std::array<KeyMapping, 11> kMappings{{
-    {9, scan::kEscape},
-    {36, scan::kReturn},
-    {62, scan::kRightShift},
-    {110, scan::kHome},
-    {111, scan::kUp},
-    {113, scan::kLeft},
-    {114, scan::kRight},
-    {115, scan::kEnd},
-    {116, scan::kDown},
-    {118, scan::kInsert},
-    {119, scan::kDelete},
-}};
-
-}  // namespace
-
-KeyState KeyStateFromXKeymap(const XKeymap& keymap) {
-  KeyState keys{};
-  for (const KeyMapping& m : kMappings) {
-    const auto byte = static_cast<unsigned char>(keymap[m.x_keycode / 8]);
-    if (byte & (1u << (m.x_keycode % 8))) keys[m.scan_code] = 0x80;
-  }
-  return keys;
-}
 
 X11Keyboard::~X11Keyboard() {
   if (display_ != nullptr) XCloseDisplay(display_);
@@ -50,9 +18,20 @@ void X11Keyboard::Acquire() {
   if (display_ == nullptr) {
     throw std::runtime_error("keyboard: cannot open the X display to read the keyboard");
   }
+  // Servers with the keyboard extension tell of a new key map only to clients that ask.
+  int opcode = 0, error_base = 0;
+  int major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (XkbQueryExtension(display_, &opcode, &xkb_event_base_, &error_base, &major, &minor)) {
+    const unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(display_, XkbUseCoreKbd, changes, changes);
+  } else {
+    xkb_event_base_ = -1;
+  }
   // Raw events reach a client that selects them on the root window whichever window has the
   // focus, and from 2.1 on also while another client grabs the keyboard.
-  int opcode = 0, event = 0, error = 0, major = 2, minor = 1;
+  int event = 0, error = 0;
+  major = 2;
+  minor = 1;
   if (XQueryExtension(display_, "XInputExtension", &opcode, &event, &error) &&
       XIQueryVersion(display_, &major, &minor) == Success && (major > 2 || minor >= 1)) {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -62,16 +41,44 @@ void X11Keyboard::Acquire() {
     XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
     input_extension_ = opcode;
   }
-  // Read after the selection has reached the server (the query waits for its reply), so no
+  ReadKeyCodes();
+  // Read after the selections have reached the server (the query waits for its reply), so no
   // change is missed between the two.
   XQueryKeymap(display_, keymap_.data());
 }
 
-void X11Keyboard::TakeKeyEvents() {
-  // Reads what has arrived on the connection without waiting; the queue holds only our events.
+void X11Keyboard::ReadKeyCodes() {
+  int first = 0;
+  int last = 0;
+  XDisplayKeycodes(display_, &first, &last);
+  int per_code = 0;
+  KeySym* keysyms =
+      XGetKeyboardMapping(display_, static_cast<KeyCode>(first), last - first + 1, &per_code);
+  if (keysyms == nullptr) {
+    throw std::runtime_error("keyboard: cannot read the X server's key map");
+  }
+  const auto count = static_cast<size_t>(last - first + 1) * static_cast<size_t>(per_code);
+  codes_ = KeyCodesFromMapping({first, per_code, {keysyms, count}});
+  XFree(keysyms);
+}
+
+// Only what was selected above arrives on this connection: raw key events, the keyboard
+// extension's key map events and, on a server without that extension, a core MappingNotify (sent
+// to every client).
+void X11Keyboard::TakeEvents() {
+  bool new_key_map = false;
   while (XEventsQueued(display_, QueuedAfterReading) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
+    if (xkb_event_base_ >= 0 && event.type == xkb_event_base_) {
+      new_key_map = true;
+      continue;
+    }
+    if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      if (event.xmapping.request == MappingKeyboard) new_key_map = true;
+      continue;
+    }
     XGenericEventCookie& cookie = event.xcookie;
     if (cookie.type != GenericEvent || cookie.extension != input_extension_ ||
         !XGetEventData(display_, &cookie)) {
@@ -85,16 +92,14 @@ void X11Keyboard::TakeKeyEvents() {
     }
     XFreeEventData(display_, &cookie);
   }
+  if (new_key_map) ReadKeyCodes();
 }
 
 void X11Keyboard::GetDeviceState(KeyState& keys) {
   if (display_ == nullptr) throw std::runtime_error("keyboard: the device is not acquired");
-  if (input_extension_ >= 0) {
-    TakeKeyEvents();
-  } else {
-    XQueryKeymap(display_, keymap_.data());
-  }
-  keys = KeyStateFromXKeymap(keymap_);
+  TakeEvents();
+  if (input_extension_ < 0) XQueryKeymap(display_, keymap_.data());
+  keys = KeyStateFromXKeymap(keymap_, codes_);
 }
 
 }  // namespace platform

@@ -48,8 +48,8 @@ std::filesystem::path RunningProgramFolder() {
   return std::filesystem::current_path(error);
 }
 
-// Makes every missing folder down to `folder`, each private to the user as the XDG base
-// directories ask. Errors are left to the write that needs the folder.
+}  // namespace
+
 void MakePrivateFolders(const std::filesystem::path& folder) {
   std::filesystem::path built;
   for (const std::filesystem::path& part : folder) {
@@ -59,7 +59,14 @@ void MakePrivateFolders(const std::filesystem::path& folder) {
   }
 }
 
-}  // namespace
+std::filesystem::path InstalledReplaysDirectory(const UserFolders& folders,
+                                                const std::filesystem::path& fallback_home) {
+  if (const auto data_home = AbsoluteFolder(folders.xdg_data_home)) {
+    return *data_home / "pondix" / "replays";
+  }
+  const std::filesystem::path home = AbsoluteFolder(folders.home).value_or(fallback_home);
+  return home / ".local" / "share" / "pondix" / "replays";
+}
 
 std::filesystem::path InstalledSettingsFile(const UserFolders& folders,
                                             const std::filesystem::path& fallback_home) {
@@ -76,14 +83,18 @@ Places FindPlaces(const std::filesystem::path& program_directory, const UserFold
     const std::filesystem::path data =
         (program_directory / kInstalledDataFromPrograms).lexically_normal();
     if (HoldsArt(data)) {
-      return Places{Layout::Installed, data, InstalledSettingsFile(folders, fallback_home)};
+      return Places{Layout::Installed, data, InstalledSettingsFile(folders, fallback_home),
+                    (program_directory / kInstalledHelpersFromPrograms).lexically_normal(),
+                    InstalledReplaysDirectory(folders, fallback_home)};
     }
   }
-  return Places{Layout::Portable, program_directory, program_directory / "pondix.cfg"};
+  return Places{Layout::Portable, program_directory, program_directory / "pondix.cfg",
+                program_directory, program_directory / "replays"};
 }
 
 Places PlacesOfThisProgram() {
-  const UserFolders folders{Variable("XDG_CONFIG_HOME"), Variable("HOME")};
+  const UserFolders folders{Variable("XDG_CONFIG_HOME"), Variable("HOME"),
+                            Variable("XDG_DATA_HOME")};
   Places places = FindPlaces(RunningProgramFolder(), folders, AccountHome());
   if (places.layout == Layout::Installed) MakePrivateFolders(places.settings_file.parent_path());
   return places;

@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     preview::Sheet sheet(kColumns * kTileW, (big_rows * 2 + small_rows) * kTileH);
 
     rm::OffscreenContext context(2 * kTileW, 2 * kTileH, false);
-    rm::Direct3DRM d3d;
+    rm::Direct3DRM d3d{PONDIX_MESH_READER};
     auto device = d3d.CreateDeviceFromClipper(context.Presenter(), 2 * kTileW, 2 * kTileH);
     device->SetTextureQuality(1);
     device->SetDither(1);

@@ -8,6 +8,7 @@ namespace pondix {
 
 void RenderFrame(Game& game) {
   ShellState& shell = game.shell;
+  if (shell.SkipFrames) return;
   if (!shell.Viewport || !shell.Device || !game.world.SceneRoot) {
     throw std::logic_error("RenderFrame: there is no 3D device to draw with");
   }

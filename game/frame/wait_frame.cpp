@@ -26,7 +26,8 @@ void WaitFrame(Game& game) {
   ShellState& shell = game.shell;
   platform::Clock& clock = game.platform.clock;
   shell.NowTick = clock.TickCount();
-  while (!FrameTimeElapsed(shell.NowTick, shell.LastTick, shell.FrameWait)) {
+  while (!shell.SkipFrames && !shell.NoFrameWait &&
+         !FrameTimeElapsed(shell.NowTick, shell.LastTick, shell.FrameWait)) {
     DoEvents(game);
     // Sleep until the wait is over (it is over one millisecond after FrameWait has passed).
     const int64_t left = shell.FrameWait - Passed(shell.NowTick, shell.LastTick) + 1;
@@ -34,6 +35,8 @@ void WaitFrame(Game& game) {
     shell.NowTick = clock.TickCount();
   }
   shell.LastTick = shell.NowTick;
+  ++shell.FrameCount;
+  if (shell.Observer != nullptr) shell.Observer->OnFrame(game, shell.FrameCount);
 }
 
 }  // namespace pondix

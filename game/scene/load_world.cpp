@@ -1,7 +1,10 @@
 #include "game/scene/load_world.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -13,6 +16,55 @@
 
 namespace pondix {
 namespace {
+
+// Every mesh file LoadWorld reads, one entry a read, in the order it reads them: LoadWorld takes
+// each file name from here, and the mesh reader is handed the same table ahead of time.
+constexpr const char* kWorldMeshReads[] = {
+    "ground.x", "log.x",     "sky.x",      "frog1.x",     "frog2.x",    "frog3.x",    "frog4.x",
+    "frog5.x",  "frog1.x",   "fish1.x",    "fish2.x",     "fish3.x",    "fish4.x",    "water.x",
+    "apple.x",  "youwon.x",  "gameover.x", "bee1.x",      "bee2.x",     "fly1.x",     "fly2.x",
+    "bush.x",   "wagon.x",   "truck.x",    "car.x",       "menuplay.x", "menuquit.x", "title.x",
+    "frog1.x",  "credits.x", "scorebar.x", "energybar.x", "wheel.x"};
+
+template <typename Series>
+constexpr int kSeriesLength = static_cast<int>(std::tuple_size_v<Series>);
+constexpr int kFrogMeshCount = kSeriesLength<decltype(World::FrogMeshes)>;
+constexpr int kFishMeshCount = kSeriesLength<decltype(World::FishMeshes)>;
+constexpr int kBeeMeshCount = kSeriesLength<decltype(World::BeeMeshes)>;
+constexpr int kFlyMeshCount = kSeriesLength<decltype(World::FlyMeshes)>;
+
+// Where each read lies in kWorldMeshReads; a series takes consecutive entries.
+enum MeshRead : int {
+  kGroundRead,
+  kLogRead,
+  kSkyRead,
+  kFrogReads,
+  kSquashRead = kFrogReads + kFrogMeshCount,
+  kFishReads,
+  kWaterRead = kFishReads + kFishMeshCount,
+  kAppleRead,
+  kYouWonRead,
+  kGameOverRead,
+  kBeeReads,
+  kFlyReads = kBeeReads + kBeeMeshCount,
+  kBushRead = kFlyReads + kFlyMeshCount,
+  // One read of each vehicle model, by the number drawn for a vehicle: 0 wagon, 1 truck, 2 car.
+  kVehicleModelReads,
+  kMenuPlayRead = kVehicleModelReads + 3,
+  kMenuQuitRead,
+  kTitleRead,
+  kSelectorRead,
+  kCreditsRead,
+  kScoreBarRead,
+  kEnergyBarRead,
+  kWheelRead,
+  kMeshReadCount
+};
+static_assert(std::size(kWorldMeshReads) == kMeshReadCount);
+
+const char* MeshFile(int read) {
+  return kWorldMeshReads[read];
+}
 
 constexpr float kLogZ[kLogCount] = {-36.5f, -39.6f, -42.6f, -45.7f, -48.7f,
                                     -51.8f, -54.8f, -57.9f, -60.9f};
@@ -29,11 +81,10 @@ MeshPtr LoadMesh(rm::Direct3DRM& d3drm, const std::string& file, float scale) {
   return LoadMesh(d3drm, file, scale, scale, scale);
 }
 
-// The numbered series stem1.x, stem2.x, ... into meshes, each scaled alike.
-void LoadSeries(rm::Direct3DRM& d3drm, std::span<MeshPtr> meshes, const std::string& stem,
-                float scale) {
+// A numbered series (stem1.x, stem2.x, ...) from the reads from `first` on, each scaled alike.
+void LoadSeries(rm::Direct3DRM& d3drm, std::span<MeshPtr> meshes, int first, float scale) {
   for (std::size_t i = 0; i < meshes.size(); ++i) {
-    meshes[i] = LoadMesh(d3drm, stem + std::to_string(i + 1) + ".x", scale);
+    meshes[i] = LoadMesh(d3drm, MeshFile(first + static_cast<int>(i)), scale);
   }
 }
 
@@ -49,7 +100,7 @@ void BuildGround(Game& game) {
   world.GroundFrame = d3drm.CreateFrame(world.SceneRoot);
   world.GroundMesh = d3drm.CreateMeshBuilder();
   world.GroundFrame->AddVisual(world.GroundMesh);
-  world.GroundMesh->LoadFromFile("ground.x");
+  world.GroundMesh->LoadFromFile(MeshFile(kGroundRead));
 }
 
 void BuildLogs(Game& game) {
@@ -63,7 +114,7 @@ void BuildLogs(Game& game) {
   ResetLogs(game);
   // Every log starts centred in its row; the menu loop scatters them again before any frame.
   for (int i = 0; i < kLogCount; ++i) world.LogFrames[i]->SetPosition(nullptr, 0, -0.5f, kLogZ[i]);
-  world.LogMesh->LoadFromFile("log.x");
+  world.LogMesh->LoadFromFile(MeshFile(kLogRead));
   world.LogMesh->ScaleMesh(0.1f, 0.1f, 0.1f);
   game.state.RiddenLog = kNoLog;
 }
@@ -74,7 +125,7 @@ void BuildSky(Game& game) {
   world.SkyFrame = d3drm.CreateFrame(world.SceneRoot);
   world.FrogMarker = d3drm.CreateFrame(world.SceneRoot);
   world.SkyMesh = d3drm.CreateMeshBuilder();
-  world.SkyMesh->LoadFromFile("sky.x");
+  world.SkyMesh->LoadFromFile(MeshFile(kSkyRead));
   world.SkyFrame->AddVisual(world.SkyMesh);
   world.CloudsTexture = d3drm.LoadTexture("clouds.bmp");
   world.SkyMesh->SetTexture(world.CloudsTexture);
@@ -97,8 +148,8 @@ void BuildFrog(Game& game) {
   World& world = game.world;
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
   world.FrogFrame = d3drm.CreateFrame(world.SceneRoot);
-  LoadSeries(d3drm, world.FrogMeshes, "frog", 0.03f);
-  world.SquashMesh = LoadMesh(d3drm, "frog1.x", 0.03f);
+  LoadSeries(d3drm, world.FrogMeshes, kFrogReads, 0.03f);
+  world.SquashMesh = LoadMesh(d3drm, MeshFile(kSquashRead), 0.03f);
   world.FrogFrame->AddVisual(world.FrogMeshes[0]);
   world.FrogFrame->SetPosition(nullptr, 0, 0.1f, 0);
   game.state.FrogPos = world.FrogFrame->GetPosition(nullptr);
@@ -108,7 +159,7 @@ void BuildFish(Game& game) {
   World& world = game.world;
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
   world.FishFrame = d3drm.CreateFrame(world.SceneRoot);
-  LoadSeries(d3drm, world.FishMeshes, "fish", 0.08f);
+  LoadSeries(d3drm, world.FishMeshes, kFishReads, 0.08f);
   world.FishFrame->AddVisual(world.FishMeshes[0]);
   world.FishFrame->SetPosition(nullptr, 0, -1, -45);
   game.state.FishPos = world.FishFrame->GetPosition(nullptr);
@@ -120,7 +171,7 @@ void BuildWater(Game& game) {
   world.WaterFrame = d3drm.CreateFrame(world.SceneRoot);
   world.WaterMesh = d3drm.CreateMeshBuilder();
   world.WaterFrame->AddVisual(world.WaterMesh);
-  world.WaterMesh->LoadFromFile("water.x");
+  world.WaterMesh->LoadFromFile(MeshFile(kWaterRead));
   // caust0.bmp, caust2.bmp, ... caust30.bmp
   for (int i = 0; i < 16; ++i) {
     world.CausticTextures[i] = d3drm.LoadTexture("caust" + std::to_string(2 * i) + ".bmp");
@@ -133,7 +184,7 @@ void BuildApple(Game& game) {
   world.AppleFrame = d3drm.CreateFrame(world.SceneRoot);
   world.AppleMesh = d3drm.CreateMeshBuilder();
   world.AppleFrame->AddVisual(world.AppleMesh);
-  world.AppleMesh->LoadFromFile("apple.x");
+  world.AppleMesh->LoadFromFile(MeshFile(kAppleRead));
   world.AppleMesh->ScaleMesh(0.02f, 0.02f, 0.02f);
   world.AppleFrame->SetPosition(nullptr, 4.5f, 0, -21.5f);
 }
@@ -142,8 +193,8 @@ void BuildEndTexts(Game& game) {
   World& world = game.world;
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
   world.EndFrame = d3drm.CreateFrame(world.Camera);
-  world.YouWonMesh = LoadMesh(d3drm, "youwon.x", 0.02f);
-  world.GameOverMesh = LoadMesh(d3drm, "gameover.x", 0.02f);
+  world.YouWonMesh = LoadMesh(d3drm, MeshFile(kYouWonRead), 0.02f);
+  world.GameOverMesh = LoadMesh(d3drm, MeshFile(kGameOverRead), 0.02f);
 }
 
 void BuildBees(Game& game) {
@@ -151,7 +202,7 @@ void BuildBees(Game& game) {
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
   world.BeeFrame = d3drm.CreateFrame(world.SceneRoot);
   world.AppleBee = d3drm.CreateFrame(world.AppleFrame);
-  LoadSeries(d3drm, world.BeeMeshes, "bee", 0.02f);
+  LoadSeries(d3drm, world.BeeMeshes, kBeeReads, 0.02f);
   world.AppleBee->AddVisual(world.BeeMeshes[1]);
   world.AppleBee->SetPosition(world.AppleBee, 0, 2, 0);
   world.BeeFrame->AddVisual(world.BeeMeshes[1]);
@@ -162,7 +213,7 @@ void BuildFly(Game& game) {
   World& world = game.world;
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
   world.FlyFrame = d3drm.CreateFrame(world.SceneRoot);
-  LoadSeries(d3drm, world.FlyMeshes, "fly", 0.016f);
+  LoadSeries(d3drm, world.FlyMeshes, kFlyReads, 0.016f);
   world.FlyFrame->AddVisual(world.FlyMeshes[1]);
   world.FlyFrame->SetPosition(nullptr, 0, 0.3f, 0);
 }
@@ -170,7 +221,7 @@ void BuildFly(Game& game) {
 void BuildHedge(Game& game) {
   World& world = game.world;
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
-  world.BushMesh = LoadMesh(d3drm, "bush.x", 0.16f, 0.13f, 0.15f);
+  world.BushMesh = LoadMesh(d3drm, MeshFile(kBushRead), 0.16f, 0.13f, 0.15f);
   for (FramePtr& bush : world.BushFrames) {
     bush = d3drm.CreateFrame(world.SceneRoot);
     bush->AddVisual(world.BushMesh);
@@ -198,21 +249,16 @@ void OpenHedgeGaps(Game& game) {
   }
 }
 
-// The vehicle models, by the number drawn for each vehicle.
-const char* VehicleFile(int k) {
-  switch (k) {
-    case 1:
-      return "truck.x";
-    case 2:
-      return "car.x";
-    default:
-      return "wagon.x";
-  }
-}
-
+// Each vehicle model is read once, whatever the draws, and every vehicle of that model gets a
+// copy, as if it had read the file itself: the reads stay those of the table.
 void BuildVehicles(Game& game) {
   World& world = game.world;
   rm::Direct3DRM& d3drm = *game.shell.D3DRM;
+  std::array<MeshPtr, 3> models;
+  for (int k = 0; k < 3; ++k) {
+    models[k] = d3drm.CreateMeshBuilder();
+    models[k]->LoadFromFile(MeshFile(kVehicleModelReads + k));
+  }
   for (int i = 0; i < kVehicleCount; ++i) {
     FramePtr& frame = world.VehicleFrames[i];
     MeshPtr& mesh = world.VehicleMeshes[i];
@@ -220,7 +266,7 @@ void BuildVehicles(Game& game) {
     mesh = d3drm.CreateMeshBuilder();
     frame->AddVisual(mesh);
     const int k = static_cast<int>(std::floor(game.platform.random.Rnd() * 3.0));
-    mesh->LoadFromFile(VehicleFile(k));
+    mesh->CopyFrom(*models[std::clamp(k, 0, 2)]);
     mesh->ScaleMesh(0.07f, 0.06f, 0.07f);
     // A vehicle drives along its own -z: a quarter turn makes that world -x.
     frame->AddRotation(rm::Frame::kBefore, 0, 1, 0, 1.5707964f);
@@ -264,16 +310,16 @@ void LoadOverlayMeshes(Game& game) {
     mesh->LoadFromFile(file);
     mesh->ScaleMesh(sx, sy, sz);
   };
-  load(world.MenuPlayMesh, "menuplay.x", 0.015f, 0.015f, 0.02f);
-  load(world.MenuQuitMesh, "menuquit.x", 0.015f, 0.015f, 0.02f);
-  load(world.TitleMesh, "title.x", 0.015f, 0.015f, 0.02f);
-  load(world.SelectorMesh, "frog1.x", 0.005f, 0.005f, 0.005f);
+  load(world.MenuPlayMesh, MeshFile(kMenuPlayRead), 0.015f, 0.015f, 0.02f);
+  load(world.MenuQuitMesh, MeshFile(kMenuQuitRead), 0.015f, 0.015f, 0.02f);
+  load(world.TitleMesh, MeshFile(kTitleRead), 0.015f, 0.015f, 0.02f);
+  load(world.SelectorMesh, MeshFile(kSelectorRead), 0.005f, 0.005f, 0.005f);
   // The selector frog looks in toward the menu items.
   world.SelectorFrame->AddRotation(rm::Frame::kReplace, 0, 1, 0, -1.1f);
-  load(world.CreditsMesh, "credits.x", 0.4f, 0.4f, 0.4f);
-  load(world.ScoreBarMesh, "scorebar.x", 0.012f, 0.0045f, 0.013f);
-  load(world.EnergyBarMesh, "energybar.x", 0.012f, 0.0045f, 0.013f);
-  load(world.WheelMesh, "wheel.x", 0.01f, 0.007f, 0.007f);
+  load(world.CreditsMesh, MeshFile(kCreditsRead), 0.4f, 0.4f, 0.4f);
+  load(world.ScoreBarMesh, MeshFile(kScoreBarRead), 0.012f, 0.0045f, 0.013f);
+  load(world.EnergyBarMesh, MeshFile(kEnergyBarRead), 0.012f, 0.0045f, 0.013f);
+  load(world.WheelMesh, MeshFile(kWheelRead), 0.01f, 0.007f, 0.007f);
 
   world.CreditsTexture = d3drm.LoadTexture("credits.bmp");
   world.CreditsTexture->SetSmoothing(1);
@@ -301,14 +347,8 @@ void PlaceFirstView(World& world) {
 
 }  // namespace
 
-const std::vector<std::string>& WorldMeshFiles() {
-  static const std::vector<std::string> files = {
-      "ground.x", "log.x",     "sky.x",      "frog1.x",     "frog2.x",    "frog3.x",    "frog4.x",
-      "frog5.x",  "frog1.x",   "fish1.x",    "fish2.x",     "fish3.x",    "fish4.x",    "water.x",
-      "apple.x",  "youwon.x",  "gameover.x", "bee1.x",      "bee2.x",     "fly1.x",     "fly2.x",
-      "bush.x",   "car.x",     "wagon.x",    "truck.x",     "menuplay.x", "menuquit.x", "title.x",
-      "frog1.x",  "credits.x", "scorebar.x", "energybar.x", "wheel.x"};
-  return files;
+std::vector<std::string> WorldMeshFiles() {
+  return {std::begin(kWorldMeshReads), std::end(kWorldMeshReads)};
 }
 
 void LoadWorld(Game& game) {

@@ -14,9 +14,9 @@ namespace pondix {
 // The first failure (a missing or unreadable file included) abandons the construction.
 void LoadWorld(Game& game);
 
-// The mesh files LoadWorld reads, in the order it reads them (of the vehicle models, drawn at
-// random, each once): handed to the mesh reader ahead of time, so it parses them while the
-// window and its GL driver open.
-const std::vector<std::string>& WorldMeshFiles();
+// The mesh files LoadWorld reads, one entry a read, in the order it reads them (each vehicle
+// model once, whatever the draws): handed to the mesh reader ahead of time, so it parses them
+// while the window and its GL driver open.
+std::vector<std::string> WorldMeshFiles();
 
 }  // namespace pondix

@@ -12,6 +12,7 @@ namespace pondix {
 void frmGame_Load(Game& game) {
   settings::LoadSettings(game.settings, game.platform.dialogs, game.platform.settings_file);
   InitGame(game);
+  if (game.shell.Observer != nullptr) game.shell.Observer->OnStarted(game);
 
   // The loops never return; a switch unwinds the running loop completely and enters the other
   // one from here, so the stack stays as deep as after the first entry.

@@ -75,7 +75,7 @@ void InitGame(Game& game) {
   // writes nothing but its settings file, which it names by its full path.
   std::filesystem::current_path(platform.data_directory);
   platform.random.Randomize();
-  game.shell.D3DRM = std::make_shared<rm::Direct3DRM>();
+  game.shell.D3DRM = std::make_shared<rm::Direct3DRM>(platform.mesh_reader);
   game.shell.D3DRM->PrefetchMeshes(WorldMeshFiles());
 
   if (!s.Fullscreen) window.SetBordered("Pondix");

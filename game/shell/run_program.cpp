@@ -12,8 +12,9 @@
 
 namespace pondix {
 
-int RunProgram(platform::Platform& platform) {
+int RunProgram(platform::Platform& platform, FrameObserver* observer) {
   Game game(platform);
+  game.shell.Observer = observer;
   game.shell.DecimalSeparator = UserDecimalSeparator();
   try {
     frmGame_Load(game);

@@ -2,18 +2,20 @@
 
 namespace platform {
 
-// SIGINT and SIGTERM as a request to end the program, read from a descriptor rather than handled
-// asynchronously: the event pumps and the modal dialog loops check it and end the program the
+// SIGINT and SIGTERM as a request to end the program, read from a descriptor rather than acted on
+// where they strike: the event pumps and the modal dialog loops check it and end the program the
 // way a close request from the window system does.
 //
-// Make it first thing in main(), before any thread exists: it blocks the two signals in the
-// calling thread, every thread started later inherits the block, and so the signals wait in the
-// descriptor instead of ending the process wherever it happens to be. The block stays for the
-// rest of the process (lifting it at the end would let a late signal end the program by its
-// default action after all); programs started from here must lift it for themselves.
+// A small handler (installed with SA_RESTART) only writes a byte into a pipe; no signal is ever
+// blocked, so every thread keeps the ordinary signal mask, and so does every program started
+// from here, by our code or by a library (SDL's dbus-launch, say), with whatever call it uses:
+// an exec resets the handler to the default action. A signal the program was started with
+// ignored (a background job's SIGINT) stays ignored. One EndSignals at a time; after it is gone a
+// late signal is dropped rather than ending the program by its default action.
 class EndSignals {
  public:
-  // Throws std::system_error when the signals cannot be blocked or read.
+  // Throws std::system_error when the signals cannot be caught or the pipe cannot be made, and
+  // std::logic_error when another EndSignals exists.
   EndSignals();
   ~EndSignals();
   EndSignals(const EndSignals&) = delete;
@@ -26,7 +28,8 @@ class EndSignals {
   bool Requested();
 
  private:
-  int descriptor_ = -1;
+  int descriptor_ = -1;  // the pipe's read end
+  int write_end_ = -1;
   bool requested_ = false;
 };
 

@@ -7,8 +7,10 @@
 namespace platform {
 
 // Modal dialogs drawn with FLTK, for both programs. Each dialog takes the X keyboard focus when it
-// opens and, when a return window is set, hands the focus back to that window when it closes (the
-// game's own window would otherwise keep receiving the keys typed into the dialog, or lose them).
+// opens. When a return window (the program's own window) is set, the dialog belongs to it: the
+// window manager keeps the dialog above that window while it is open (WM_TRANSIENT_FOR, modal
+// state), and the dialog hands the focus back to that window when it closes (the game's own
+// window would otherwise keep receiving the keys typed into the dialog, or lose them).
 class FltkDialogs : public Dialogs {
  public:
   // return_window: the X window id to give the keyboard focus back to; 0 for none.

@@ -13,6 +13,7 @@ void RunModal(Fl_Window& window, Fl_Widget& first, unsigned long return_window) 
   window.position(sx + (sw - window.w()) / 2, sy + (sh - window.h()) / 2);
   window.set_modal();
   window.show();
+  MakeTransientFor(window, return_window);
   // Only once shown: a widget focused before would keep FLTK from treating the window as modal.
   first.take_focus();
   TakeKeyboardFocus(window);

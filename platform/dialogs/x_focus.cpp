@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace platform {
@@ -34,7 +35,40 @@ void RequestActivation(Display* display, Window window) {
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+// Asks an EWMH window manager to add the modal state to a managed window; before the window is
+// managed the property itself says it. Without a window manager both are ignored.
+void MarkModal(Display* display, Window window) {
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  Atom modal = XInternAtom(display, "_NET_WM_STATE_MODAL", False);
+  XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&modal), 1);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = state;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // add
+  event.xclient.data.l[1] = static_cast<long>(modal);
+  event.xclient.data.l[3] = 1;  // an application's request
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
 }  // namespace
+
+void MakeTransientFor(Fl_Window& dialog, unsigned long owner) {
+  const Window xid = fl_xid(&dialog);
+  if (owner == 0 || !xid || !fl_display) return;
+  auto* previous = XSetErrorHandler(IgnoreXError);
+  if (Viewable(fl_display, owner)) {
+    // Right after the map request, so a window manager reads both when it takes the dialog on
+    // (and follows the property's change if it took it on before).
+    XSetTransientForHint(fl_display, xid, owner);
+    MarkModal(fl_display, xid);
+  }
+  XSync(fl_display, False);
+  XSetErrorHandler(previous);
+}
 
 void TakeKeyboardFocus(Fl_Window& window) {
   const Window xid = fl_xid(&window);

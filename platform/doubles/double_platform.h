@@ -17,17 +17,19 @@ namespace platform {
 
 // Every service as a double, for whole-game tests without a display or sound card.
 // `data_directory` is where the game finds its art and sound files (the build's bin folder);
-// `settings_file` is its pondix.cfg (beside the art unless given).
+// `settings_file` is its pondix.cfg (beside the art unless given); `mesh_reader` the mesh reader
+// program (the build's, unless given).
 class DoublePlatform {
  public:
   explicit DoublePlatform(const std::filesystem::path& data_directory)
       : DoublePlatform(data_directory, data_directory / "pondix.cfg") {}
   DoublePlatform(const std::filesystem::path& data_directory,
-                 const std::filesystem::path& settings_file)
+                 const std::filesystem::path& settings_file,
+                 const std::filesystem::path& mesh_reader = PONDIX_MESH_READER)
       : sound([this] { return clock.Now(); }),
         devices(window),
-        services_{clock,    keyboard, sound,  dialogs,        window,       devices,
-                  launcher, random,   rumble, data_directory, settings_file} {}
+        services_{clock,    keyboard, sound,  dialogs,        window,        devices,
+                  launcher, random,   rumble, data_directory, settings_file, mesh_reader} {}
   DoublePlatform(const DoublePlatform&) = delete;
   DoublePlatform& operator=(const DoublePlatform&) = delete;
 

@@ -12,6 +12,7 @@
 
 #include "bmp.h"
 #include "game/scene/rm/mesh_builder.h"
+#include "game/scene/rm/x_file_reader.h"
 #include "meshes/font.h"
 #include "meshes/shapes.h"
 #include "meshes/xfile.h"
@@ -86,7 +87,7 @@ TEST(XFile, GameLoaderReadsBackGeometryNormalsCoordinatesAndMaterials) {
   WriteXFile(dir.path() / "probe.x", compiled, "Probe");
   const fs::path previous = fs::current_path();
   fs::current_path(dir.path());
-  rm::MeshBuilder loaded;
+  rm::MeshBuilder loaded(std::make_shared<rm::XFileImporter>(PONDIX_MESH_READER));
   ASSERT_NO_THROW(loaded.LoadFromFile("probe.x"));
   fs::current_path(previous);
 

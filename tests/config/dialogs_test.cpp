@@ -16,6 +16,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 // clang-format on
 
 #include <chrono>
@@ -56,6 +57,24 @@ class OtherWindow {
   Window window_;
 };
 
+bool HasModalState(Window window) {
+  const Atom state = XInternAtom(fl_display, "_NET_WM_STATE", False);
+  const Atom modal = XInternAtom(fl_display, "_NET_WM_STATE_MODAL", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(fl_display, window, state, 0, 32, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == modal;
+  }
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
 Window FocusedWindow() {
   Window focus = 0;
   int revert = 0;
@@ -69,6 +88,8 @@ struct Visit {
   bool visited = false;
   Window dialog = 0;
   Window focus_while_open = 0;
+  Window transient_for = 0;  // WM_TRANSIENT_FOR of the open dialog
+  bool modal_state = false;  // _NET_WM_STATE names _NET_WM_STATE_MODAL
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
@@ -93,6 +114,9 @@ void VisitDialog(void* data) {
   visit->visited = true;
   visit->dialog = fl_xid(dialog);
   visit->focus_while_open = FocusedWindow();
+  Window owner = 0;
+  if (XGetTransientForHint(fl_display, visit->dialog, &owner)) visit->transient_for = owner;
+  visit->modal_state = HasModalState(visit->dialog);
   visit->act(*dialog);
 }
 
@@ -168,6 +192,8 @@ TEST_P(MessageBoxTest, ShowsTextTitleIconAndOkThenGivesTheFocusBack) {
     EXPECT_EQ(icon_kind, GetParam().icon);
   }
   EXPECT_EQ(visit.focus_while_open, visit.dialog);
+  EXPECT_EQ(visit.transient_for, other.id());
+  EXPECT_TRUE(visit.modal_state);
   EXPECT_EQ(FocusedWindow(), other.id());
 }
 
@@ -223,6 +249,8 @@ TEST_P(InputBoxTest, ReturnsTheTextOnOkAndNothingOtherwise) {
   EXPECT_EQ(initial, "");
   EXPECT_TRUE(input_focused);
   EXPECT_EQ(visit.focus_while_open, visit.dialog);
+  EXPECT_EQ(visit.transient_for, other.id());
+  EXPECT_TRUE(visit.modal_state);
   EXPECT_EQ(FocusedWindow(), other.id());
 }
 
@@ -241,6 +269,23 @@ TEST(FltkDialogs, WithoutAReturnWindowTheFocusIsLeftAlone) {
   dialogs.MessageBox("text", "title", MessageIcon::Information);
   EXPECT_TRUE(visit.visited);
   EXPECT_EQ(visit.focus_while_open, visit.dialog);
+  EXPECT_EQ(visit.transient_for, 0u);
+}
+
+// A program's window that is not shown yet (the game's window during start-up) has nothing for a
+// dialog to stay above: the dialog stands alone, and the focus stays with it.
+TEST(FltkDialogs, AHiddenReturnWindowIsNotAnOwner) {
+  fl_open_display();
+  const Window hidden =
+      XCreateSimpleWindow(fl_display, DefaultRootWindow(fl_display), 0, 0, 50, 50, 0, 0, 0);
+  FltkDialogs dialogs(hidden);
+  Visit visit;
+  visit.act = [](Fl_Window& dialog) { Press(dialog, "OK"); };
+  Fl::add_timeout(0.02, VisitDialog, &visit);
+  dialogs.MessageBox("text", "title", MessageIcon::NoIcon);
+  EXPECT_TRUE(visit.visited);
+  EXPECT_EQ(visit.transient_for, 0u);
+  XDestroyWindow(fl_display, hidden);
 }
 
 TEST(FltkDialogs, AReturnWindowThatIsGoneIsIgnored) {
@@ -255,6 +300,7 @@ TEST(FltkDialogs, AReturnWindowThatIsGoneIsIgnored) {
   Fl::add_timeout(0.02, VisitDialog, &visit);
   dialogs.MessageBox("text", "title", MessageIcon::NoIcon);
   EXPECT_TRUE(visit.visited);
+  EXPECT_EQ(visit.transient_for, 0u);
   EXPECT_NE(FocusedWindow(), gone);
 }
 

@@ -32,4 +32,7 @@ void CheckMeshFile(Bytes bytes, const std::filesystem::path& folder);
 // A .bmp picture through Direct3DRM::LoadTexture.
 void CheckTextureFile(Bytes bytes, const std::filesystem::path& folder);
 
+// A recorded session through the replay reader, from bytes and from a file.
+void CheckReplayFile(Bytes bytes, const std::filesystem::path& folder);
+
 }  // namespace fuzz

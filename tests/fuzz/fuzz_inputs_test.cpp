@@ -11,6 +11,7 @@
 
 #include "fuzz_checks.h"
 #include "game/scene/rm/mesh_builder.h"
+#include "game/scene/rm/x_file_reader.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ TEST_P(KeptFuzzInputs, EveryInputKeepsItsPromises) {
 INSTANTIATE_TEST_SUITE_P(Files, KeptFuzzInputs,
                          ::testing::Values(Kind{"settings", fuzz::CheckSettingsFile},
                                            Kind{"mesh", fuzz::CheckMeshFile},
-                                           Kind{"texture", fuzz::CheckTextureFile}),
+                                           Kind{"texture", fuzz::CheckTextureFile},
+                                           Kind{"replay", fuzz::CheckReplayFile}),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // Normals go through the frame transforms: a frame that flattens its mesh keeps the normals of
@@ -95,7 +97,7 @@ TEST(KeptMeshInputs, FrameTransformsTurnNormals) {
   for (const Case& c :
        {Case{"flattened-floor.x", {0, 1, 0}}, Case{"mirrored-frame.x", {-1, 0, 0}}}) {
     SCOPED_TRACE(c.file);
-    rm::MeshBuilder mesh;
+    rm::MeshBuilder mesh(std::make_shared<rm::XFileImporter>(PONDIX_MESH_READER));
     mesh.LoadFromFile((kInputs / "mesh" / c.file).string());
     ASSERT_GT(mesh.GetVertexCount(), 0);
     for (const rm::MeshVertex& vertex : mesh.Data().vertices) {

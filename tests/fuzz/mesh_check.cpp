@@ -44,7 +44,7 @@ void CheckLoaded(const rm::MeshBuilder& mesh) {
 void CheckMeshFile(Bytes bytes, const std::filesystem::path& folder) {
   const std::string file = (folder / "input.x").string();
   WriteBytes(file, bytes);
-  rm::Direct3DRM d3drm;
+  rm::Direct3DRM d3drm{PONDIX_MESH_READER};
   const auto mesh = d3drm.CreateMeshBuilder();
   try {
     mesh->LoadFromFile(file);

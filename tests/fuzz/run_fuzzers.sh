@@ -62,7 +62,7 @@ classify() {
 findings=$build/findings
 mkdir -p "$findings"
 status=0
-for target in settings mesh texture; do
+for target in settings mesh texture replay; do
   corpus=$build/corpus/$target
   seeds=$scratch/seeds-$target
   work=$scratch/work-$target

@@ -12,7 +12,7 @@ namespace fuzz {
 void CheckTextureFile(Bytes bytes, const std::filesystem::path& folder) {
   const std::string file = (folder / "input.bmp").string();
   WriteBytes(file, bytes);
-  rm::Direct3DRM d3drm;
+  rm::Direct3DRM d3drm{PONDIX_MESH_READER};
   std::shared_ptr<rm::Texture> texture;
   try {
     texture = d3drm.LoadTexture(file);

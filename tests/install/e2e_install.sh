@@ -96,6 +96,7 @@ data=$dest/usr/share/games/pondix
 for program in pondix pondix-config; do
   [[ -x $games/$program ]] || fail "no program $games/$program"
 done
+[[ -x $dest/usr/libexec/pondix/pondix-mesh-reader ]] || fail "no mesh reader in libexec/pondix"
 for file in frog.x ground.x loading.bmp skin.bmp jump.wav menuhigh.wav about.html; do
   [[ -f $data/$file ]] || fail "no $file in the data folder"
 done

@@ -83,7 +83,8 @@ TEST_F(LongRun, PlayKeepsStateHeapAndStackFlat) {
                               random,
                               rumble,
                               PONDIX_BIN_DIR,
-                              dir_ / "pondix.cfg"};
+                              dir_ / "pondix.cfg",
+                              PONDIX_MESH_READER};
   pondix::Game game(services);
   player.Attach(game.state);
   window.Attach(game.state);

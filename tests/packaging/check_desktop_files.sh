@@ -12,6 +12,15 @@ fail() {
   status=1
 }
 
+missing=()
+for tool in desktop-file-validate appstreamcli man; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if ((${#missing[@]} > 0)); then
+  echo "FAIL: cannot check the desktop files without ${missing[*]} (scripts/setup --test installs them)" >&2
+  exit 1
+fi
+
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 share=$stage/usr/share
 
@@ -46,6 +55,19 @@ for page in pondix pondix-config; do
     fail "man cannot format $page.6"
   [[ -z $remarks ]] || fail "man --warnings on $page.6: $remarks"
 done
+# The page's FILES name the prefix given to `cmake --install`, not the one the build was
+# configured with.
+files=$(zcat "$share/man/man6/pondix.6.gz" | sed -n '/^\.SH FILES/,/^\.SH/p')
+for path in /usr/games/pondix /usr/games/pondix\\-config /usr/share/games/pondix/; do
+  grep -qxF ".I $path" <<<"$files" || fail "pondix.6 FILES does not name $path"
+done
 [[ -f $share/doc/pondix/copyright ]] || fail "copyright file missing"
+
+# The game's entry offers its kept games, and the recorded demo lies beside the art.
+game_entry=$share/applications/org.example.pondix.desktop
+for action in "--replay last" "--replay best"; do
+  grep -qx "Exec=pondix $action" "$game_entry" || fail "the menu entry lacks the action 'pondix $action'"
+done
+[[ -s $share/games/pondix/demo.replay ]] || fail "the demo replay is not installed"
 
 exit $status

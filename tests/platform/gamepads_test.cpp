@@ -189,21 +189,33 @@ TEST_F(GamepadsTest, PadAndKeyboardTogetherHoldTheKeysOfBoth) {
 }
 
 TEST_F(GamepadsTest, AShakeRumblesThePadsThatCanForAFifthOfASecond) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kShake = std::chrono::milliseconds(200);
   VirtualPad rumbling;
   VirtualPad still(false);
   ASSERT_EQ(Read(), KeyState{});
 
-  pads_.Shake(200);
+  const Clock::time_point shaken = Clock::now();
+  pads_.Shake(static_cast<int32_t>(kShake.count()));
   ASSERT_EQ(rumbling.Rumbles().size(), 1u);
   EXPECT_GT(rumbling.Rumbles()[0].low, 0);
   EXPECT_GT(rumbling.Rumbles()[0].high, 0);
   EXPECT_TRUE(still.Rumbles().empty());
 
-  // Still rumbling right after; stopped once the time is up.
+  // A read before the time is up leaves it rumbling (on a machine too busy to read that soon
+  // there is nothing to check); the first read after it stops it, never earlier.
   Read();
-  EXPECT_EQ(rumbling.Rumbles().size(), 1u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Read();
+  if (Clock::now() - shaken < kShake) {
+    EXPECT_EQ(rumbling.Rumbles().size(), 1u);
+  }
+  const Clock::time_point deadline = shaken + std::chrono::seconds(10);
+  while (rumbling.Rumbles().size() < 2 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Read();
+  }
+  // SDL times the rumble with its millisecond ticks, so the stop may come up to one millisecond
+  // before a finer clock says the fifth of a second is over.
+  EXPECT_GE(Clock::now() - shaken, kShake - std::chrono::milliseconds(1));
   ASSERT_EQ(rumbling.Rumbles().size(), 2u);
   EXPECT_EQ(rumbling.Rumbles()[1].low, 0);
   EXPECT_EQ(rumbling.Rumbles()[1].high, 0);

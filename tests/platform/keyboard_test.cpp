@@ -1,4 +1,9 @@
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/x11_keyboard.h"
 
@@ -12,46 +17,157 @@ XKeymap WithKeysDown(std::initializer_list<int> x_keycodes) {
   return keymap;
 }
 
-TEST(KeyStateFromXKeymap, EachGameKeyLandsOnItsScanCode) {
-  struct Case {
-    const char* key;
-    int x_keycode;
-    int scan_code;
+// A server key map with two symbols per key (unshifted, shifted) for key codes 8 to 255, as
+// XGetKeyboardMapping hands it out; keys not listed carry no symbol.
+class ServerKeyMap {
+ public:
+  ServerKeyMap(std::map<int, std::pair<unsigned long, unsigned long>> keys)
+      : keysyms_((256 - 8) * 2, NoSymbol) {
+    for (const auto& [code, symbols] : keys) {
+      keysyms_[(code - 8) * 2] = symbols.first;
+      keysyms_[(code - 8) * 2 + 1] = symbols.second;
+    }
+  }
+  KeyCodeTable Codes() const { return KeyCodesFromMapping({8, 2, keysyms_}); }
+
+ private:
+  static constexpr unsigned long NoSymbol = 0;
+  std::vector<unsigned long> keysyms_;
+};
+
+// Today's servers (evdev key codes), with keys that are not the game's beside them: keypad Enter,
+// the keypad's arrows and Home, left Shift, Control, letters.
+const ServerKeyMap kEvdev({{9, {XK_Escape, 0}},
+                           {36, {XK_Return, 0}},
+                           {62, {XK_Shift_R, 0}},
+                           {110, {XK_Home, 0}},
+                           {111, {XK_Up, 0}},
+                           {113, {XK_Left, 0}},
+                           {114, {XK_Right, 0}},
+                           {115, {XK_End, 0}},
+                           {116, {XK_Down, 0}},
+                           {118, {XK_Insert, 0}},
+                           {119, {XK_Delete, 0}},
+                           {104, {XK_KP_Enter, 0}},
+                           {79, {XK_KP_Home, XK_KP_7}},
+                           {80, {XK_KP_Up, XK_KP_8}},
+                           {50, {XK_Shift_L, 0}},
+                           {37, {XK_Control_L, 0}},
+                           {38, {XK_a, XK_A}}});
+
+// Older servers (XFree86 key codes): the arrows and the editing keys sit elsewhere, and evdev's
+// Up (111) is Print here.
+const ServerKeyMap kXFree86({{9, {XK_Escape, 0}},
+                             {36, {XK_Return, 0}},
+                             {62, {XK_Shift_R, 0}},
+                             {97, {XK_Home, 0}},
+                             {98, {XK_Up, 0}},
+                             {100, {XK_Left, 0}},
+                             {102, {XK_Right, 0}},
+                             {103, {XK_End, 0}},
+                             {104, {XK_Down, 0}},
+                             {106, {XK_Insert, 0}},
+                             {107, {XK_Delete, 0}},
+                             {108, {XK_KP_Enter, 0}},
+                             {111, {XK_Print, 0}},
+                             {80, {XK_KP_Up, XK_KP_8}},
+                             {50, {XK_Shift_L, 0}}});
+
+struct PressCase {
+  const char* what;
+  const ServerKeyMap* map;
+  int x_keycode;
+  int scan_code;  // 0: no game key
+};
+
+TEST(KeyStateFromXKeymap, EachKeyLandsOnTheScanCodeOfItsSymbol) {
+  const PressCase cases[] = {
+      {"evdev Escape", &kEvdev, 9, scan::kEscape},
+      {"evdev Return", &kEvdev, 36, scan::kReturn},
+      {"evdev Shift_R", &kEvdev, 62, scan::kRightShift},
+      {"evdev Home", &kEvdev, 110, scan::kHome},
+      {"evdev Up", &kEvdev, 111, scan::kUp},
+      {"evdev Left", &kEvdev, 113, scan::kLeft},
+      {"evdev Right", &kEvdev, 114, scan::kRight},
+      {"evdev End", &kEvdev, 115, scan::kEnd},
+      {"evdev Down", &kEvdev, 116, scan::kDown},
+      {"evdev Insert", &kEvdev, 118, scan::kInsert},
+      {"evdev Delete", &kEvdev, 119, scan::kDelete},
+      {"evdev keypad Enter", &kEvdev, 104, 0},
+      {"evdev keypad Home", &kEvdev, 79, 0},
+      {"evdev keypad Up", &kEvdev, 80, 0},
+      {"evdev Shift_L", &kEvdev, 50, 0},
+      {"evdev Control_L", &kEvdev, 37, 0},
+      {"evdev letter", &kEvdev, 38, 0},
+      {"evdev unmapped", &kEvdev, 200, 0},
+      {"xfree86 Escape", &kXFree86, 9, scan::kEscape},
+      {"xfree86 Return", &kXFree86, 36, scan::kReturn},
+      {"xfree86 Shift_R", &kXFree86, 62, scan::kRightShift},
+      {"xfree86 Home", &kXFree86, 97, scan::kHome},
+      {"xfree86 Up", &kXFree86, 98, scan::kUp},
+      {"xfree86 Left", &kXFree86, 100, scan::kLeft},
+      {"xfree86 Right", &kXFree86, 102, scan::kRight},
+      {"xfree86 End", &kXFree86, 103, scan::kEnd},
+      {"xfree86 Down", &kXFree86, 104, scan::kDown},
+      {"xfree86 Insert", &kXFree86, 106, scan::kInsert},
+      {"xfree86 Delete", &kXFree86, 107, scan::kDelete},
+      {"xfree86 Print at evdev's Up", &kXFree86, 111, 0},
+      {"xfree86 keypad Enter", &kXFree86, 108, 0},
+      {"xfree86 nothing at evdev's Down", &kXFree86, 116, 0},
+      {"xfree86 nothing at evdev's Delete", &kXFree86, 119, 0},
   };
-  const Case cases[] = {
-      {"Escape", 9, scan::kEscape},
-      {"Return", 36, scan::kReturn},
-      {"Shift_R", 62, scan::kRightShift},
-      {"Home", 110, scan::kHome},
-      {"Up", 111, scan::kUp},
-      {"Left", 113, scan::kLeft},
-      {"Right", 114, scan::kRight},
-      {"End", 115, scan::kEnd},
-      {"Down", 116, scan::kDown},
-      {"Insert", 118, scan::kInsert},
-      {"Delete", 119, scan::kDelete},
-  };
-  for (const Case& c : cases) {
-    const KeyState keys = KeyStateFromXKeymap(WithKeysDown({c.x_keycode}));
+  for (const PressCase& c : cases) {
+    const KeyState keys = KeyStateFromXKeymap(WithKeysDown({c.x_keycode}), c.map->Codes());
     for (int code = 0; code < 256; ++code) {
-      EXPECT_EQ(keys[code], code == c.scan_code ? 0x80 : 0) << c.key << " at scan code " << code;
+      EXPECT_EQ(keys[code], code != 0 && code == c.scan_code ? 0x80 : 0)
+          << c.what << " at scan code " << code;
     }
   }
 }
 
-TEST(KeyStateFromXKeymap, OtherKeysAreNeverReported) {
-  // Letters, left shift, keypad Enter, keypad arrows and Home, Control: none is a game key.
-  const KeyState keys =
-      KeyStateFromXKeymap(WithKeysDown({38, 24, 50, 104, 79, 80, 83, 85, 88, 37, 105}));
-  for (int code = 0; code < 256; ++code) EXPECT_EQ(keys[code], 0) << code;
-}
-
 TEST(KeyStateFromXKeymap, SeveralKeysAtOnce) {
-  const KeyState keys = KeyStateFromXKeymap(WithKeysDown({114, 111, 62}));
+  const KeyState keys = KeyStateFromXKeymap(WithKeysDown({102, 98, 62}), kXFree86.Codes());
   EXPECT_EQ(keys[scan::kRight], 0x80);
   EXPECT_EQ(keys[scan::kUp], 0x80);
   EXPECT_EQ(keys[scan::kRightShift], 0x80);
   EXPECT_EQ(keys[scan::kLeft], 0);
+}
+
+TEST(KeyCodesFromMapping, ASymbolOnTwoKeysCountsOnBothAndShiftedSymbolsNot) {
+  const ServerKeyMap map({{36, {XK_Return, 0}},
+                          {200, {XK_Return, 0}},
+                          {90, {XK_a, XK_Up}},
+                          {91, {XK_KP_Delete, XK_Delete}}});
+  const KeyCodeTable codes = map.Codes();
+  EXPECT_EQ(codes[36], scan::kReturn);
+  EXPECT_EQ(codes[200], scan::kReturn);
+  EXPECT_EQ(codes[90], 0);
+  EXPECT_EQ(codes[91], 0);
+  const KeyState keys = KeyStateFromXKeymap(WithKeysDown({200}), codes);
+  EXPECT_EQ(keys[scan::kReturn], 0x80);
+}
+
+// Mappings that do not fit a key code table are read as far as they fit, never past its end.
+TEST(KeyCodesFromMapping, OddMappingsStayInBounds) {
+  const std::vector<unsigned long> ups(600, XK_Up);
+  struct Case {
+    const char* what;
+    KeyboardMapping mapping;
+    int expected_up_codes;
+  };
+  const Case cases[] = {
+      {"no symbols per key", {8, 0, ups}, 0},
+      {"negative first code", {-5, 1, ups}, 0},
+      {"more keys than codes", {8, 1, ups}, 248},
+      {"three symbols per key", {250, 3, ups}, 6},
+      {"a partial last key", {254, 4, {ups.data(), 5}}, 2},
+  };
+  for (const Case& c : cases) {
+    const KeyCodeTable codes = KeyCodesFromMapping(c.mapping);
+    int up_codes = 0;
+    for (uint8_t scan_code : codes) up_codes += scan_code == scan::kUp;
+    EXPECT_EQ(up_codes, c.expected_up_codes) << c.what;
+  }
 }
 
 TEST(X11Keyboard, ReadsBeforeAcquireFail) {

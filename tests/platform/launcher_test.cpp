@@ -41,7 +41,7 @@ TEST(SpawnLauncher, WebPageAddressIsOneArgumentOfTheOpener) {
   EXPECT_TRUE(std::filesystem::exists(address));
 }
 
-// The game blocks SIGINT and SIGTERM to read them itself; what it starts must not inherit that.
+// Whatever the starting thread blocks, what the launcher starts can be ended by the signals.
 TEST(SpawnLauncher, StartedProgramsCanBeEndedBySignals) {
   sigset_t blocked, before;
   sigemptyset(&blocked);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/frame/loop_switch.h"
+#include "game/scene/rm/direct3drm.h"
 #include "game/scene/rm/mesh_builder.h"
 #include "tests/play/play_fixture.h"
 
@@ -62,7 +63,8 @@ TEST_F(InPlayTest, AfterTheSquashTheMeshIsReloadedFromFrogX) {
   PlaceFrog(-30, 0.1f, 6);
   game_.state.VehicleSpeeds.fill(0);
   KillFrog(game_, false);
-  rm::MeshBuilder fresh;
+  const auto fresh_mesh = game_.shell.D3DRM->CreateMeshBuilder();
+  rm::MeshBuilder& fresh = *fresh_mesh;
   fresh.LoadFromFile("frog.x");
   fresh.ScaleMesh(0.03f, 0.03f, 0.03f);
   EXPECT_EQ(game_.world.SquashMesh->File(), "frog.x");
@@ -72,7 +74,8 @@ TEST_F(InPlayTest, AfterTheSquashTheMeshIsReloadedFromFrogX) {
 
 TEST_F(InPlayTest, ASquashFlattensFrameByFrameAndAnAbandonedOneEndsAsAFinishedOneDoes) {
   World& world = game_.world;
-  rm::MeshBuilder fresh;
+  const auto fresh_mesh = game_.shell.D3DRM->CreateMeshBuilder();
+  rm::MeshBuilder& fresh = *fresh_mesh;
   fresh.LoadFromFile("frog.x");
   fresh.ScaleMesh(0.03f, 0.03f, 0.03f);
   const rm::Box box = fresh.GetBox();

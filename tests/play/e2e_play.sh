@@ -20,27 +20,54 @@ fail() {
   status=1
 }
 
-# Holds a key long enough for a frame of the game to read it.
-press() {
-  xdotool keydown "$1"
-  sleep 0.4
-  xdotool keyup "$1"
+source "$(dirname "$0")/../wait_for.sh"
+
+caption_is() {
+  [[ $(xdotool getwindowname "$window" 2>/dev/null) == "$1" ]]
+}
+
+caption_is_not() {
+  ! caption_is "$1"
 }
 
 # Waits up to $2 seconds for the game window's caption to be $1.
 wait_caption() {
-  local want=$1 seconds=$2 caption=
-  for ((i = 0; i < seconds * 5; i++)); do
-    caption=$(xdotool getwindowname "$window" 2>/dev/null) || true
-    [[ $caption == "$want" ]] && return 0
-    sleep 0.2
-  done
-  echo "caption is '$caption', expected '$want'"
+  wait_for "$2" caption_is "$1" && return 0
+  echo "caption is '$(xdotool getwindowname "$window" 2>/dev/null)', expected '$1'"
   return 1
 }
 
+# Takes a picture of the game window into FILE.
+shot() {
+  import -window "$window" "$1" 2>/dev/null
+}
+
+# Number of pixels where two pictures differ by more than a little.
+changed_pixels() {
+  compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }'
+}
+
+# True when a picture taken now differs from FILE in more than COUNT pixels.
+changed_from() {
+  shot "$work/now.png" && (($(changed_pixels "$1" "$work/now.png") > $2))
+}
+
+# Waits up to SECONDS for the game to draw COUNT new pictures, each one differing from the last.
+wait_frames() {
+  local count=$1 seconds=$2 k
+  shot "$work/frame0.png" || return 1
+  for ((k = 1; k <= count; k++)); do
+    wait_for "$seconds" changed_from "$work/frame$((k - 1)).png" 0 || return 1
+    mv "$work/now.png" "$work/frame$k.png"
+  done
+}
+
+alive() {
+  kill -0 "$pid" 2>/dev/null
+}
+
 for file in "$bin"/*.x "$bin"/*.bmp "$bin"/*.wav; do ln -s "$file" "$work/"; done
-cp "$bin/pondix" "$work/"
+cp "$bin/pondix" "$bin/pondix-mesh-reader" "$work/"
 printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$work/pondix.cfg"
 
 # The captions below are written with the C locale's decimal point.
@@ -77,24 +104,27 @@ hold_until_caption Return 21.6 60 || fail "play did not start on the start line"
 # settled on the start line, a few frames into play, and a loaded machine draws slowly: hold Up
 # until the frog leaves the line, then let go well before that hop lands, so exactly one starts.
 xdotool keydown Up
-for ((i = 0; i < 300; i++)); do
-  [[ $(xdotool getwindowname "$window" 2>/dev/null) != 21.6 ]] && break
-  sleep 0.05
-done
+wait_for 60 caption_is_not 21.6
 xdotool keyup Up
 wait_caption 18.54 60 || fail "the hop did not end 3.06 further on"
 
-# Escape returns to the menu (the caption keeps the last z); Down chooses Quit, Enter quits.
-press Escape
-sleep 2
-press Down
-sleep 3
-press Return
+# Escape returns to the menu (the caption keeps the last z): held until the camera leaves the
+# still view of play for the menu's orbit and half the picture (of 640 x 480) changes.
+shot "$work/play.png" || fail "no picture of play"
+xdotool keydown Escape
+wait_for 60 changed_from "$work/play.png" 153600 || fail "Escape did not return to the menu"
+xdotool keyup Escape
 
-for ((i = 0; i < 300; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
+# Down chooses Quit: held while the game draws a few frames, so one of them reads it. Enter then
+# quits; had Down been missed, Enter would start play again instead.
+xdotool keydown Down
+wait_frames 3 30 || fail "the menu draws no frames"
+xdotool keyup Down
+xdotool keydown Return
+wait_for 60 eval '! alive || caption_is 21.6'
+xdotool keyup Return 2>/dev/null
+caption_is 21.6 && fail "Down was not read: Enter started play"
+
 if kill -0 "$pid" 2>/dev/null; then
   fail "the game did not quit from the menu"
 else

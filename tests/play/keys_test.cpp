@@ -1,12 +1,28 @@
 // Keyboard commands: the menu, the switches between menu and play, camera keys and cheat codes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/play/cheat_codes.h"
 #include "game/shell/read_keys.h"
 #include "tests/play/play_fixture.h"
 
 namespace pondix_test {
 namespace {
+
+// A file:// address with every %XX escape turned back into its byte.
+std::string DecodedAddress(const std::string& address) {
+  std::string decoded;
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    if (address[i] == '%' && i + 2 < address.size()) {
+      decoded += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      decoded += address[i];
+    }
+  }
+  return decoded;
+}
 
 using namespace pondix;
 namespace scan = platform::scan;
@@ -185,7 +201,9 @@ TEST_F(InPlayTest, CheatCodesAreLoweredAndMustMatchExactly) {
     EXPECT_NEAR(game_.state.VehicleSpeeds[0] - speed, c.speedGain, 1e-9) << c.answer;
   }
   ASSERT_EQ(doubles_.launcher.Opened().size(), 1u);
-  EXPECT_EQ(doubles_.launcher.Opened()[0], "file://" + folder_.string() + "/about.html");
+  // The address names the About page whatever the folder's name holds (a space, say).
+  EXPECT_EQ(DecodedAddress(doubles_.launcher.Opened()[0]),
+            "file://" + (folder_ / "about.html").string());
 }
 
 TEST_F(InPlayTest, AFailingLauncherEndsOnlyThatCommand) {

@@ -65,7 +65,7 @@ TEST(Overlaps, OpenWindowTwiceTheToleranceAroundTheFrame) {
       {"3.6 from a vehicle probe", {13.6f, 0.1f, 6}, {10, 6}, 1.8, 1.0, false},
       {"1.9 off the lane", {10, 0.1f, 7.9f}, {10, 6}, 1.8, 1.0, true},
   };
-  rm::Direct3DRM d3drm;
+  rm::Direct3DRM d3drm{PONDIX_MESH_READER};
   const auto root = d3drm.CreateFrame(nullptr);
   const auto frame = d3drm.CreateFrame(root);
   for (const OverlapCase& c : cases) {
@@ -75,7 +75,7 @@ TEST(Overlaps, OpenWindowTwiceTheToleranceAroundTheFrame) {
 }
 
 TEST(Overlaps, UsesThePositionInTheParent) {
-  rm::Direct3DRM d3drm;
+  rm::Direct3DRM d3drm{PONDIX_MESH_READER};
   const auto root = d3drm.CreateFrame(nullptr);
   const auto parent = d3drm.CreateFrame(root);
   const auto frame = d3drm.CreateFrame(parent);

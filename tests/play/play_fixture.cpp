@@ -66,12 +66,12 @@ PlayTest::PlayTest(platform::Keyboard* pads)
                   ? std::optional<platform::MergedKeyboard>(std::in_place, keyboard_, *pads)
                   : std::nullopt),
       services_{
-          doubles_.clock,        merged_ ? static_cast<platform::Keyboard&>(*merged_) : keyboard_,
-          doubles_.sound,        doubles_.dialogs,
-          doubles_.window,       doubles_.devices,
-          doubles_.launcher,     doubles_.random,
-          doubles_.rumble,       folder_,
-          folder_ / "pondix.cfg"},
+          doubles_.clock,         merged_ ? static_cast<platform::Keyboard&>(*merged_) : keyboard_,
+          doubles_.sound,         doubles_.dialogs,
+          doubles_.window,        doubles_.devices,
+          doubles_.launcher,      doubles_.random,
+          doubles_.rumble,        folder_,
+          folder_ / "pondix.cfg", doubles_.Services().mesh_reader},
       game_(services_) {
   FillProgramFolder(folder_);
   std::filesystem::current_path(folder_);

@@ -25,7 +25,7 @@ float Dot(const Vector& a, const Vector& b) {
 
 class FrameTest : public ::testing::Test {
  protected:
-  rm::Direct3DRM d3drm;
+  rm::Direct3DRM d3drm{PONDIX_MESH_READER};
   std::shared_ptr<Frame> scene = d3drm.CreateFrame(nullptr);
 };
 

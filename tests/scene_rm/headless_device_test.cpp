@@ -8,7 +8,7 @@ namespace {
 class HeadlessDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(chdir(RM_FIXTURES), 0); }
-  rm::Direct3DRM d3drm;
+  rm::Direct3DRM d3drm{PONDIX_MESH_READER};
 };
 
 // Game logic runs the real render calls without a window: the walk counts what would be drawn.

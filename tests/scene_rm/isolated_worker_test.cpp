@@ -1,11 +1,12 @@
 #include "game/scene/rm/isolated_worker.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,39 +14,20 @@
 
 namespace {
 
-// Answers with the request's bytes reversed; the first byte of a request may ask for a failure.
-std::vector<char> Serve(const std::vector<char>& request) {
-  if (!request.empty()) {
-    switch (request.front()) {
-      case 'E':
-        throw rm::Error("cannot read mesh 'bad.x': refused");
-      case 'C':
-        raise(SIGSEGV);
-        break;
-      case 'M': {
-        // Far beyond what the worker may take: the allocation fails in the child.
-        std::vector<char> runaway(std::size_t{8} << 30, 1);
-        return {runaway[12345]};
-      }
-      case 'H':
-        for (;;) pause();
-      default:
-        break;
-    }
-  }
-  return std::vector<char>(request.rbegin(), request.rend());
-}
-
 std::vector<char> Bytes(const std::string& text) {
   return {text.begin(), text.end()};
 }
 
-// Long enough for a sanitized child to report a crash on a busy machine.
-constexpr int kSilenceMs = 20000;
-constexpr unsigned long long kMemory = 256ull << 20;
+std::string Text(const std::vector<char>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
 
-TEST(IsolatedWorkerTest, OneChildServesEveryRequest) {
-  rm::IsolatedWorker worker(Serve, kSilenceMs, kMemory);
+// Long enough for a sanitized worker to report a crash on a busy machine.
+constexpr int kSilenceMs = 20000;
+const std::string kMemory = std::to_string(256ull << 20);
+
+TEST(IsolatedWorkerTest, OneProcessServesEveryRequest) {
+  rm::IsolatedWorker worker(TEST_WORKER, {kMemory}, kSilenceMs);
   const pid_t child = worker.Child();
   ASSERT_GT(child, 0);
   EXPECT_EQ(worker.Run(Bytes("abc"), "t"), Bytes("cba"));
@@ -59,7 +41,7 @@ TEST(IsolatedWorkerTest, OneChildServesEveryRequest) {
 }
 
 // Every kind of failure reaches the caller as rm::Error; the next request is served by a new
-// child.
+// process.
 TEST(IsolatedWorkerTest, FailuresAreErrorsAndTheNextRequestIsServed) {
   struct Case {
     const char* request;
@@ -73,7 +55,7 @@ TEST(IsolatedWorkerTest, FailuresAreErrorsAndTheNextRequestIsServed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
-    rm::IsolatedWorker worker(Serve, c.silence_limit_ms, kMemory);
+    rm::IsolatedWorker worker(TEST_WORKER, {kMemory}, c.silence_limit_ms);
     const pid_t before = worker.Child();
     try {
       worker.Run(Bytes(c.request), "reading 'x.x'");
@@ -85,11 +67,59 @@ TEST(IsolatedWorkerTest, FailuresAreErrorsAndTheNextRequestIsServed) {
         EXPECT_EQ(message.rfind("reading 'x.x'", 0), 0u) << message;
       }
     }
-    // The failed child is gone, collected rather than left behind.
+    // The failed process is gone, collected rather than left behind.
     EXPECT_EQ(worker.Child(), -1);
     EXPECT_EQ(kill(before, 0), -1);
     EXPECT_EQ(worker.Run(Bytes("xy"), "t"), Bytes("yx"));
     EXPECT_GT(worker.Child(), 0);
+  }
+}
+
+// Whatever this process blocks, ignores or leaves open, the worker starts clean: no blocked or
+// ignored signal, and no descriptor beyond the standard three and its socket.
+TEST(IsolatedWorkerTest, TheWorkerStartsWithOrdinarySignalsAndOnlyItsSocket) {
+  sigset_t blocked, previous_mask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGINT);
+  sigaddset(&blocked, SIGTERM);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &previous_mask), 0);
+  struct sigaction ignore {
+  }, previous_hup{};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGHUP, &ignore, &previous_hup), 0);
+  const int inherited = open("/dev/null", O_RDONLY);  // not close-on-exec
+  ASSERT_GE(inherited, 0);
+
+  rm::IsolatedWorker worker(TEST_WORKER, {kMemory}, kSilenceMs);
+  const std::string signals = Text(worker.Run(Bytes("S"), "t"));
+  const std::string descriptors = Text(worker.Run(Bytes("F"), "t"));
+
+  close(inherited);
+  sigaction(SIGHUP, &previous_hup, nullptr);
+  pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
+
+  // The standard signals only: the C library keeps some real-time ones for itself.
+  std::istringstream lines(signals);
+  std::string name;
+  std::uint64_t blocked_set = ~0ull, ignored_set = ~0ull;
+  lines >> name >> std::hex >> blocked_set >> name >> ignored_set;
+  constexpr std::uint64_t kStandard = (std::uint64_t{1} << 31) - 1;
+  EXPECT_EQ(blocked_set & kStandard, 0u) << signals;
+  EXPECT_EQ(ignored_set & kStandard, 0u) << signals;
+  std::istringstream listed(descriptors);
+  std::vector<int> open_descriptors;
+  for (int fd = 0; listed >> fd;) open_descriptors.push_back(fd);
+  EXPECT_EQ(open_descriptors, (std::vector<int>{0, 1, 2, 3})) << descriptors;
+}
+
+TEST(IsolatedWorkerTest, AMissingProgramIsAnErrorNamingIt) {
+  try {
+    rm::IsolatedWorker worker("/nonexistent/pondix-mesh-reader", {kMemory}, kSilenceMs);
+    ADD_FAILURE() << "started";
+  } catch (const rm::Error& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("'/nonexistent/pondix-mesh-reader'"), std::string::npos) << message;
+    EXPECT_NE(message.find("No such file"), std::string::npos) << message;
   }
 }
 

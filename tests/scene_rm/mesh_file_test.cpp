@@ -2,10 +2,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/scene/rm/direct3drm.h"
+#include "game/scene/rm/x_file_reader.h"
 
 namespace {
 
@@ -15,7 +23,7 @@ class MeshFileTest : public ::testing::Test {
  protected:
   // Textures named by .x files are read from the current directory.
   void SetUp() override { ASSERT_EQ(chdir(RM_FIXTURES), 0); }
-  rm::Direct3DRM d3drm;
+  rm::Direct3DRM d3drm{PONDIX_MESH_READER};
 };
 
 std::vector<Vector> Corners(const rm::MeshData& data, const rm::MeshFace& face) {
@@ -167,8 +175,8 @@ TEST_F(MeshFileTest, BadFilesRaiseClearErrors) {
 TEST_F(MeshFileTest, FilesReadAheadLoadAsTheyWouldDirectly) {
   const std::vector<std::string> ahead = {"asym.x",    "truncated.x",   "cube.x", "lost_material.x",
                                           "missing.x", "asym_binary.x", "cube.x"};
+  rm::Direct3DRM direct{PONDIX_MESH_READER};
   d3drm.PrefetchMeshes(ahead);
-  rm::Direct3DRM direct;
   std::vector<std::string> loads = ahead;
   loads.insert(loads.begin() + 2, "framed.x");
   for (const std::string& file : loads) {
@@ -200,6 +208,60 @@ TEST_F(MeshFileTest, FilesReadAheadLoadAsTheyWouldDirectly) {
   }
   EXPECT_EQ(d3drm.Importer().PrefetchServed(), static_cast<int>(ahead.size()));
   EXPECT_EQ(d3drm.Importer().PrefetchWaiting(), 0);
+}
+
+// The processes this process has started and not yet collected.
+std::set<pid_t> Children() {
+  std::set<pid_t> children;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream listed(task.path() / "children");
+    for (pid_t child = 0; listed >> child;) children.insert(child);
+  }
+  return children;
+}
+
+// A text mesh of a strip of `vertices` vertices: large enough to keep the reader busy a while.
+void WriteStrip(const std::filesystem::path& file, int vertices) {
+  std::ofstream out(file);
+  out << "xof 0302txt 0064\nMesh {\n " << vertices << ";\n";
+  for (int i = 0; i < vertices; ++i) {
+    out << " " << i / 2 << ";" << i % 2 << ";" << (i % 7) * 0.5 << ";"
+        << (i + 1 < vertices ? "," : ";") << "\n";
+  }
+  out << " " << vertices - 2 << ";\n";
+  for (int i = 0; i + 2 < vertices; ++i) {
+    out << " 3;" << i << "," << i + 1 << "," << i + 2 << ";" << (i + 3 < vertices ? "," : ";")
+        << "\n";
+  }
+  out << "}\n";
+}
+
+// An importer destroyed while its read-ahead thread has the reader at work ends in order: the
+// thread is joined, the reader process collected, nothing is left running.
+TEST(MeshReadAheadTest, DestroyingTheImporterWhileItReadsAheadEndsInOrder) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("pondix-strip-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path big = folder / "strip.x";
+  WriteStrip(big, 200000);
+
+  const std::set<pid_t> before = Children();
+  auto importer = std::make_unique<rm::XFileImporter>(PONDIX_MESH_READER);
+  std::set<pid_t> readers = Children();
+  for (pid_t child : before) readers.erase(child);
+  ASSERT_EQ(readers.size(), 1u);
+
+  importer->Prefetch({big.string(), big.string(), big.string(), big.string()});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!importer->PrefetchImporting() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(importer->PrefetchImporting());
+  importer.reset();
+
+  EXPECT_EQ(kill(*readers.begin(), 0), -1) << "the reader was left running or uncollected";
+  EXPECT_EQ(Children(), before);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

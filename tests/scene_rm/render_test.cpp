@@ -96,7 +96,7 @@ class RenderTest : public ::testing::Test {
       out.write(reinterpret_cast<const char*>(&pixels[i]), 3);
   }
 
-  rm::Direct3DRM d3drm;
+  rm::Direct3DRM d3drm{PONDIX_MESH_READER};
   std::unique_ptr<rm::OffscreenContext> context;
   std::shared_ptr<rm::Device> device;
   std::shared_ptr<Frame> scene, camera;

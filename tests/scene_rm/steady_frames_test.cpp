@@ -71,7 +71,7 @@ TEST(SteadyFramesTest, DrawingAMovingSceneAllocatesNothing) {
   ASSERT_EQ(chdir(RM_FIXTURES), 0);
   rm::OffscreenContext context(160, 120, false);
   KeepGlDriverLoaded();
-  rm::Direct3DRM d3drm;
+  rm::Direct3DRM d3drm{PONDIX_MESH_READER};
   for (const bool headless : {false, true}) {
     SCOPED_TRACE(headless ? "headless" : "GL");
     auto device = headless ? d3drm.CreateHeadlessDevice(160, 120)

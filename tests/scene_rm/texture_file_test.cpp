@@ -11,7 +11,7 @@ namespace {
 class TextureFileTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(chdir(RM_FIXTURES), 0); }
-  rm::Direct3DRM d3drm;
+  rm::Direct3DRM d3drm{PONDIX_MESH_READER};
 };
 
 // The same picture stored at every depth (and once top-down): the top-left texel is red, then

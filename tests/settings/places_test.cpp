@@ -21,7 +21,7 @@ class PlacesTest : public settings_test::TempFolder {
 };
 
 TEST_F(PlacesTest, LayoutFollowsWhereTheArtLies) {
-  const UserFolders user{"/home/u/.cfg", "/home/u"};
+  const UserFolders user{"/home/u/.cfg", "/home/u", std::nullopt};
   const fs::path installed_file = "/home/u/.cfg/pondix/pondix.cfg";
   const struct {
     const char* name;
@@ -48,9 +48,13 @@ TEST_F(PlacesTest, LayoutFollowsWhereTheArtLies) {
     if (c.layout == Layout::Portable) {
       EXPECT_EQ(places.data_directory, programs);
       EXPECT_EQ(places.settings_file, programs / "pondix.cfg");
+      EXPECT_EQ(places.helper_directory, programs);
+      EXPECT_EQ(places.replays_directory, programs / "replays");
     } else {
       EXPECT_EQ(places.data_directory, prefix / "share" / "games" / "pondix");
       EXPECT_EQ(places.settings_file, installed_file);
+      EXPECT_EQ(places.helper_directory, prefix / "libexec" / "pondix");
+      EXPECT_EQ(places.replays_directory, fs::path("/home/u/.local/share/pondix/replays"));
     }
   }
 }
@@ -61,7 +65,8 @@ TEST_F(PlacesTest, OnlyAFileMarksTheArt) {
   fs::create_directories(programs / "frog.x");
   const fs::path data = folder_ / "share" / "games" / "pondix";
   PutArt(data);
-  const auto places = settings::FindPlaces(programs, {std::nullopt, "/home/u"}, "/nowhere");
+  const auto places =
+      settings::FindPlaces(programs, {std::nullopt, "/home/u", std::nullopt}, "/nowhere");
   EXPECT_EQ(places.layout, Layout::Installed);
   EXPECT_EQ(places.data_directory, data);
   EXPECT_EQ(places.settings_file, fs::path("/home/u/.config/pondix/pondix.cfg"));
@@ -83,9 +88,43 @@ TEST(InstalledSettingsFile, ConfigHomeThenHomeThenTheAccount) {
       {"/x/conf", std::nullopt, "/x/conf/pondix/pondix.cfg"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(settings::InstalledSettingsFile({c.xdg, c.home}, "/account"), fs::path(c.file))
+    EXPECT_EQ(settings::InstalledSettingsFile({c.xdg, c.home, "/x/data"}, "/account"),
+              fs::path(c.file))
         << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
   }
+}
+
+TEST(InstalledReplaysDirectory, DataHomeThenHomeThenTheAccount) {
+  const struct {
+    std::optional<std::string> xdg_data;
+    std::optional<std::string> home;
+    const char* folder;
+  } cases[] = {
+      {"/x/data", "/home/u", "/x/data/pondix/replays"},
+      {std::nullopt, "/home/u", "/home/u/.local/share/pondix/replays"},
+      {"", "/home/u", "/home/u/.local/share/pondix/replays"},
+      {"relative/data", "/home/u", "/home/u/.local/share/pondix/replays"},
+      {std::nullopt, std::nullopt, "/account/.local/share/pondix/replays"},
+      {std::nullopt, "home/u", "/account/.local/share/pondix/replays"},
+      {"/x/data", std::nullopt, "/x/data/pondix/replays"},
+  };
+  for (const auto& c : cases) {
+    // The settings folder's variable plays no part.
+    EXPECT_EQ(settings::InstalledReplaysDirectory({"/x/conf", c.home, c.xdg_data}, "/account"),
+              fs::path(c.folder))
+        << c.xdg_data.value_or("(unset)") << " " << c.home.value_or("(unset)");
+  }
+}
+
+TEST_F(PlacesTest, PrivateFoldersAreMadeDownToTheLast) {
+  const fs::path replays = folder_ / "share" / "pondix" / "replays";
+  settings::MakePrivateFolders(replays);
+  for (const fs::path& made : {folder_ / "share", folder_ / "share" / "pondix", replays}) {
+    ASSERT_TRUE(fs::is_directory(made)) << made;
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+  }
+  settings::MakePrivateFolders(replays);  // already there: nothing changes, nothing fails
+  EXPECT_TRUE(fs::is_directory(replays));
 }
 
 }  // namespace

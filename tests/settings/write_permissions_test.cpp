@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/load_settings.h"
 #include "temp_folder.h"
 
 extern char** environ;
@@ -34,7 +33,8 @@ struct Writer {
 
 const Writer kWriters[] = {
     {"replace", "replaced\r\n"},
-    {"game", settings::kDefaultFile},
+    // The 41 bytes of the defaults: 640x480 in a window, filtering on, 18 ms a frame.
+    {"game", "FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n"},
     {"config", "TRUE\r\n800\r\n600\r\nTRUE\r\nFALSE\r\nTRUE\r\n18\r\n"},
 };
 

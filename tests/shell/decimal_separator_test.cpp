@@ -17,10 +17,6 @@
 
 #include "shell_fixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace pondix::testing {
 namespace {
 
@@ -91,14 +87,6 @@ class Environment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-// With LOCPATH set (the test's own locale folder) glibc's newlocale keeps a copy of the path for
-// good: not ours to free, so the leak check looks away while the game reads the locale.
-class GlibcKeepsLocpath {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan::ScopedDisabler disabler_;
-#endif
-};
-
 void ExpectPointForTheProcess(const std::string& what) {
   EXPECT_STREQ(std::localeconv()->decimal_point, ".") << what;
   char text[16];
@@ -136,11 +124,7 @@ TEST(DecimalSeparator, IsTheUsersAndLeavesTheProcessWithThePoint) {
     environment.Set("LC_ALL", c.all);
     environment.Set("LC_NUMERIC", c.numeric);
     environment.Set("LANG", c.lang);
-    std::string separator;
-    {
-      GlibcKeepsLocpath glibc;
-      separator = UserDecimalSeparator();
-    }
+    const std::string separator = UserDecimalSeparator();
     EXPECT_EQ(separator, c.separator) << what;
     ExpectPointForTheProcess(what);
   }
@@ -162,11 +146,7 @@ TEST_F(CaptionSeparator, ThePlayCaptionWritesTheFrogsZWithTheUsersSeparator) {
       if (++reads == 1) Doubles().keyboard.Queue(platform::KeysHeld({platform::scan::kReturn}));
       if (reads == 3) Doubles().window.CloseAtEvents(1);
     });
-    int exit_code = -1;
-    {
-      GlibcKeepsLocpath glibc;
-      exit_code = RunProgram();
-    }
+    const int exit_code = RunProgram();
     EXPECT_EQ(exit_code, 0) << locale;
     const std::string expected = locale == std::string("C") ? "21.6" : "21,6";
     EXPECT_EQ(Doubles().window.Captions(), (std::vector<std::string>{expected, expected}))

@@ -11,16 +11,17 @@ export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
 close_request=$bin/../tests/send_close_request
 work=$(mktemp -d)
 pid=""
+source "$(dirname "$0")/../wait_for.sh"
+
+ended() {
+  ! kill -0 "$pid" 2>/dev/null
+}
 
 cleanup() {
   if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
     kill "$pid" 2>/dev/null || true
     # A game waiting in a dialog does not handle the request: end it for good.
-    for _ in $(seq 1 50); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -9 "$pid" 2>/dev/null || true
+    wait_for 5 ended || kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   fi
   rm -rf "$work"
@@ -56,37 +57,46 @@ convert "$bin/loading.bmp" loading.png
 pid=$!
 
 window=""
-# Up to two minutes: a loaded machine can be slow to start the renderer.
-for _ in $(seq 1 2400); do
+# True once the window shows (or the game has ended without it).
+window_or_end() {
   window=$(xdotool search --onlyvisible --name '^Pondix$' 2>/dev/null | head -n 1 || true)
-  [[ -n $window ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "the game ended before showing its window"
-  sleep 0.05
-done
-[[ -n $window ]] || fail "no visible window captioned Pondix"
+  [[ -n $window ]] || ended
+}
+# Up to two minutes: a loaded machine can be slow to start the renderer.
+wait_for 120 window_or_end || true
+if [[ -z $window ]]; then
+  ended && fail "the game ended before showing its window"
+  fail "no visible window captioned Pondix"
+fi
 
-# The loading screen shows first; rendered frames replace it.
+# The loading screen shows first; rendered frames replace it. Pictures are taken one after the
+# other, for up to a minute, until a rendered frame follows the loading screen.
 saw_loading=no
 saw_frames=no
-for i in $(seq 1 150); do
-  import -window "$window" "shot$i.png" 2>/dev/null || continue
+i=0
+loading_then_frame() {
+  i=$((i + 1))
+  import -window "$window" "shot$i.png" 2>/dev/null || return 1
+  local difference
   difference=$(differing_pixels "shot$i.png" loading.png)
   echo "shot $i: $difference" >> shots.log
   if [[ $difference -lt 100 ]]; then
     saw_loading=yes
   elif [[ $saw_loading == yes ]]; then
     saw_frames=yes
-    break
   fi
-  sleep 0.1
-done
+  [[ $saw_frames == yes ]]
+}
+wait_for 60 loading_then_frame || true
 [[ $saw_loading == yes ]] || fail "the loading screen was never seen"
 [[ $saw_frames == yes ]] || fail "no rendered frame followed the loading screen"
 
-# Frames go on: the menu's camera moves.
-sleep 0.5
-import -window "$window" later.png
-[[ $(differing_pixels "shot$i.png" later.png) -gt 1000 ]] || fail "the picture does not change"
+# Frames go on: the menu's camera moves (looked at for up to 30 seconds).
+moved() {
+  import -window "$window" later.png 2>/dev/null &&
+    [[ $(differing_pixels "shot$i.png" later.png) -gt 1000 ]]
+}
+wait_for 30 moved || fail "the picture does not change"
 
 geometry=$(xwininfo -id "$window")
 grep -q 'Width: 640$' <<<"$geometry" || fail "client width is not 640: $geometry"
@@ -99,11 +109,7 @@ hints=$(xprop -id "$window" _MOTIF_WM_HINTS)
 [[ $hints == *"= 0x3, 0x4, 0xa, 0x0, 0x0" ]] || fail "window buttons not turned off: $hints"
 
 "$close_request" "$window" || fail "the close request could not be sent"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game did not end on the close request"
+wait_for 10 ended || fail "the game did not end on the close request"
 status=0
 wait "$pid" || status=$?
 pid=""

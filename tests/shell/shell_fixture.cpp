@@ -60,6 +60,12 @@ void ShellTest::UseProgramFolderWithout(const std::string& file) {
   doubles_->clock.LimitReads(kClockReadLimit);
 }
 
+void ShellTest::UseMeshReader(const std::filesystem::path& program) {
+  doubles_ =
+      std::make_unique<platform::DoublePlatform>(PONDIX_BIN_DIR, work_ / "pondix.cfg", program);
+  doubles_->clock.LimitReads(kClockReadLimit);
+}
+
 int ShellTest::RunProgram() {
   return pondix::RunProgram(doubles_->Services());
 }

@@ -37,6 +37,8 @@ class ShellTest : public ::testing::Test {
   void WriteSettings(const std::string& bytes);
   // From now on the game's program folder is a copy of the build's without `file`.
   void UseProgramFolderWithout(const std::string& file);
+  // From now on the game starts this program as its mesh reader.
+  void UseMeshReader(const std::filesystem::path& program);
 
   // The whole program, from the window's load to its end: the exit code.
   int RunProgram();

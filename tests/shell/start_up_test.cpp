@@ -137,6 +137,23 @@ TEST_F(StartUp, DeviceOrSceneFailureShowsTheAcceleratorMessageAndEnds) {
   }
 }
 
+// Without its mesh reader the game cannot build its world: it says which program it could not
+// start, and ends.
+TEST_F(StartUp, AMissingMeshReaderIsReportedByName) {
+  const std::filesystem::path reader = WorkFolder() / "no-such-reader";
+  UseMeshReader(reader);
+  ::testing::internal::CaptureStderr();
+  const int exit_code = RunProgram();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exit_code, 1);
+  const auto& shown = Doubles().dialogs.Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find("'" + reader.string() + "'"), std::string::npos) << shown[0].text;
+  EXPECT_NE(shown[0].text.find("No such file"), std::string::npos) << shown[0].text;
+  EXPECT_EQ(shown[0].icon, MessageIcon::Critical);
+  EXPECT_NE(err.find(reader.string()), std::string::npos) << err;
+}
+
 TEST_F(StartUp, MissingSoundFileIsReportedAndEndsAtOnce) {
   UseProgramFolderWithout("splat.wav");
   ::testing::internal::CaptureStderr();

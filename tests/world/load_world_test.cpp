@@ -102,11 +102,19 @@ struct MeshRow {
   rm::Vector scale;
 };
 
-// Every builder shows the file it should, scaled as it should be: its box is that of the file
-// as read, times the scale.
 // The list handed to the mesh reader ahead of time names only files LoadWorld reads, and every
-// one of them is taken from what was read ahead.
-TEST_F(LoadWorldTest, TakesEveryMeshReadAheadAndNoneIsLeftOver) {
+// one of them is taken from what was read ahead, whichever vehicle models are drawn (one model
+// for all ten vehicles leaves two models undrawn).
+class ReadAheadTest : public LoadWorldTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ReadAheadTest, TakesEveryMeshReadAheadAndNoneIsLeftOver) {
+  for (int i = 0; i < 9; ++i) doubles_.random.Queue(0.5f);
+  doubles_.random.Queue(0.0f);  // gap 1
+  doubles_.random.Queue(0.5f);  // gap 5
+  for (int i = 0; i < pondix::kVehicleCount; ++i) {
+    // A negative parameter mixes the models; otherwise every vehicle draws the same.
+    doubles_.random.Queue(GetParam() < 0 ? static_cast<float>(i % 3) / 3 + 0.1f : GetParam());
+  }
   std::filesystem::current_path(game_.platform.data_directory);
   game_.shell.D3DRM->PrefetchMeshes(pondix::WorldMeshFiles());
   Build();
@@ -114,6 +122,11 @@ TEST_F(LoadWorldTest, TakesEveryMeshReadAheadAndNoneIsLeftOver) {
   EXPECT_EQ(reader.PrefetchWaiting(), 0);
   EXPECT_EQ(reader.PrefetchServed(), static_cast<int>(pondix::WorldMeshFiles().size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(VehicleDraws, ReadAheadTest, ::testing::Values(0.1f, 0.5f, 0.9f, -1.0f));
+
+// Every builder shows the file it should, scaled as it should be: its box is that of the file
+// as read, times the scale.
 
 TEST_F(LoadWorldTest, LoadsEveryMeshFromItsFileWithItsScale) {
   Build();

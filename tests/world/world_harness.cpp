@@ -10,7 +10,7 @@ WorldHarness::WorldHarness(const std::filesystem::path& program_directory)
     : doubles_(program_directory),
       game_(doubles_.Services()),
       previous_directory_(std::filesystem::current_path()) {
-  game_.shell.D3DRM = std::make_shared<rm::Direct3DRM>();
+  game_.shell.D3DRM = std::make_shared<rm::Direct3DRM>(doubles_.Services().mesh_reader);
   rm::Direct3DRM& d3drm = *game_.shell.D3DRM;
   world_.SceneRoot = d3drm.CreateFrame(nullptr);
   world_.CameraGoal = d3drm.CreateFrame(world_.SceneRoot);

@@ -5,7 +5,8 @@
 
 namespace rm {
 
-Direct3DRM::Direct3DRM() : importer_(std::make_shared<XFileImporter>()) {}
+Direct3DRM::Direct3DRM(const std::filesystem::path& mesh_reader)
+    : importer_(std::make_shared<XFileImporter>(mesh_reader)) {}
 
 void Direct3DRM::PrefetchMeshes(const std::vector<std::string>& files) {
   importer_->Prefetch(files);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +22,10 @@ namespace rm {
 // viewports. Everything but the devices and viewports works without a window.
 class Direct3DRM {
  public:
-  // Starts the process that reads the .x files of every mesh builder made here: best done
-  // before a GL context exists, while starting a process is cheap.
-  Direct3DRM();
+  // Starts the mesh reader (mesh_reader: the program, kMeshReaderProgram in the programs' helper
+  // folder), the process that reads the .x files of every mesh builder made here, so it is ready
+  // when the first file is named. Throws rm::Error when it cannot be started.
+  explicit Direct3DRM(const std::filesystem::path& mesh_reader);
 
   // A frame at the parent's origin with the parent's axes; nullptr for the root of a scene.
   std::shared_ptr<Frame> CreateFrame(const std::shared_ptr<Frame>& parent);

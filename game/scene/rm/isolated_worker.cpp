@@ -3,8 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,107 +13,57 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <exception>
-#include <fstream>
-#include <new>
-#include <sstream>
 
 #include "game/scene/rm/error.h"
+#include "game/scene/rm/worker_protocol.h"
+#include "game/scene/rm/worker_serve.h"
+
+extern char** environ;
 
 namespace rm {
 
 namespace {
 
-enum Outcome : char { kDone = 0, kFailed = 1 };
-
-// The child's end of the socket, once it has closed everything else it inherited.
-constexpr int kChildSocket = 3;
-
-// Caps the child's data size at what it has now plus `extra`, so a runaway allocation fails
-// inside the child instead of exhausting the machine.
-void LimitMemory(unsigned long long extra) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmData:", 0) != 0) continue;
-    std::istringstream fields(line.substr(7));
-    unsigned long long kilobytes = 0;
-    if (fields >> kilobytes) {
-      const rlimit limit{kilobytes * 1024 + extra, kilobytes * 1024 + extra};
-      setrlimit(RLIMIT_DATA, &limit);
-    }
-    return;
+// Spawn settings: the worker's end of the socket as kWorkerSocket, an empty signal mask and every
+// signal at its default action, whatever this process or the calling thread has set.
+class SpawnSettings {
+ public:
+  explicit SpawnSettings(int worker_end) {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawnattr_init(&attributes_);
+    posix_spawn_file_actions_adddup2(&actions_, worker_end, kWorkerSocket);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes_, &none);
+    sigset_t all;
+    sigfillset(&all);
+    sigdelset(&all, SIGKILL);
+    sigdelset(&all, SIGSTOP);
+    posix_spawnattr_setsigdefault(&attributes_, &all);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   }
-}
-
-// Blocking transfers for the child; false when the other side is gone.
-bool SendAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
+  ~SpawnSettings() {
+    posix_spawnattr_destroy(&attributes_);
+    posix_spawn_file_actions_destroy(&actions_);
   }
-  return true;
-}
+  SpawnSettings(const SpawnSettings&) = delete;
+  SpawnSettings& operator=(const SpawnSettings&) = delete;
 
-bool ReceiveAll(int fd, char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = recv(fd, data, size, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+  const posix_spawn_file_actions_t* Actions() const { return &actions_; }
+  const posix_spawnattr_t* Attributes() const { return &attributes_; }
 
-// Messages both ways: an 8-byte length, then the bytes; answers start with an Outcome.
-bool SendMessage(int fd, const std::vector<char>& bytes) {
-  const std::uint64_t size = bytes.size();
-  return SendAll(fd, reinterpret_cast<const char*>(&size), sizeof size) &&
-         SendAll(fd, bytes.data(), bytes.size());
-}
-
-[[noreturn]] void ServeRequests(int fd, const IsolatedWorker::Handler& handler,
-                                unsigned long long memory_limit) {
-  LimitMemory(memory_limit);
-  for (;;) {
-    std::uint64_t size = 0;
-    if (!ReceiveAll(fd, reinterpret_cast<char*>(&size), sizeof size)) _exit(0);
-    std::vector<char> request;
-    std::vector<char> answer;
-    bool failed = false;
-    try {
-      request.resize(size);
-      if (!ReceiveAll(fd, request.data(), request.size())) _exit(0);
-      answer = handler(request);
-      answer.insert(answer.begin(), kDone);
-    } catch (const std::bad_alloc&) {
-      answer.assign(1, kFailed);
-      failed = true;
-    } catch (const std::exception& error) {
-      answer.assign(1, kFailed);
-      answer.insert(answer.end(), error.what(), error.what() + std::strlen(error.what()));
-      failed = true;
-    } catch (...) {
-      answer.assign(1, kFailed);
-      failed = true;
-    }
-    if (!SendMessage(fd, answer)) _exit(0);
-    // A handler that failed may have left its state damaged: the next request gets a fresh child.
-    if (failed) _exit(0);
-  }
-}
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
 
 }  // namespace
 
-IsolatedWorker::IsolatedWorker(Handler handler, int silence_limit_ms,
-                               unsigned long long memory_limit)
-    : handler_(std::move(handler)),
-      silence_limit_ms_(silence_limit_ms),
-      memory_limit_(memory_limit) {
+IsolatedWorker::IsolatedWorker(std::filesystem::path program, std::vector<std::string> arguments,
+                               int silence_limit_ms)
+    : program_(std::move(program)),
+      arguments_(std::move(arguments)),
+      silence_limit_ms_(silence_limit_ms) {
   Start();
 }
 
@@ -125,25 +74,35 @@ IsolatedWorker::~IsolatedWorker() {
 void IsolatedWorker::Start() {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
-    throw Error(std::string("cannot start a reader: no socket: ") + std::strerror(errno));
+    throw Error(std::string("cannot start the reader: no socket: ") + std::strerror(errno));
   }
-  const pid_t parent = getpid();
-  const pid_t child = fork();
-  if (child < 0) {
-    const int cause = errno;
-    close(fds[0]);
+  // dup2 onto itself would keep close-on-exec: the worker's end must lie elsewhere first.
+  if (fds[1] == kWorkerSocket) {
+    const int moved = fcntl(fds[1], F_DUPFD_CLOEXEC, kWorkerSocket + 1);
     close(fds[1]);
-    throw Error(std::string("cannot start a reader: ") + std::strerror(cause));
+    fds[1] = moved;
+    if (moved < 0) {
+      close(fds[0]);
+      throw Error(std::string("cannot start the reader: no socket: ") + std::strerror(errno));
+    }
   }
-  if (child == 0) {
-    // Ends with the program, and holds nothing of the parent's open (a window connection, say).
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(0);
-    if (dup2(fds[1], kChildSocket) != kChildSocket) _exit(1);
-    close_range(kChildSocket + 1, ~0u, 0);
-    ServeRequests(kChildSocket, handler_, memory_limit_);
+  std::vector<char*> argv;
+  std::string name = program_.string();
+  argv.push_back(name.data());
+  for (std::string& argument : arguments_) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  int error = 0;
+  {
+    const SpawnSettings settings(fds[1]);
+    error = posix_spawn(&child, name.c_str(), settings.Actions(), settings.Attributes(),
+                        argv.data(), environ);
   }
   close(fds[1]);
+  if (error != 0) {
+    close(fds[0]);
+    throw Error("cannot start the reader '" + name + "': " + std::strerror(error));
+  }
   child_ = child;
   socket_ = fds[0];
 }
@@ -221,8 +180,8 @@ std::vector<char> IsolatedWorker::Run(const std::vector<char>& request, const st
       answer.resize(expected);
     }
   }
-  if (answer.front() == kFailed) {
-    // The child leaves after a failure; collect it now.
+  if (answer.front() == kWorkerFailed) {
+    // The worker leaves after a failure; collect it now.
     Stop(false);
     if (answer.size() == 1) throw Error(what + ": the reader failed (it ran out of memory)");
     throw Error(std::string(answer.begin() + 1, answer.end()));

@@ -12,16 +12,19 @@ MeshBuilder::MeshBuilder(std::shared_ptr<XFileImporter> importer)
     : importer_(std::move(importer)) {}
 
 void MeshBuilder::LoadFromFile(const std::string& file) {
-  MeshData loaded;
-  if (importer_ != nullptr) {
-    loaded = ReadXFile(file, *importer_);
-  } else {
-    XFileImporter importer;
-    loaded = ReadXFile(file, importer);
-  }
-  data_ = std::move(loaded);
+  if (importer_ == nullptr) throw Error("cannot read mesh '" + file + "': no mesh reader");
+  data_ = ReadXFile(file, *importer_);
   material_.reset();
   file_ = file;
+  GeometryChanged();
+}
+
+void MeshBuilder::CopyFrom(const MeshBuilder& source) {
+  if (&source != this) {
+    data_ = source.data_;
+    file_ = source.file_;
+  }
+  material_.reset();
   GeometryChanged();
 }
 

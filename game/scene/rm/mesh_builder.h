@@ -58,9 +58,8 @@ struct Sphere {
 // visual. One builder may be shown by many frames; changing it changes them all.
 class MeshBuilder {
  public:
-  // importer: reads the files loaded into this builder; without one, each load starts an
-  // importer of its own.
-  explicit MeshBuilder(std::shared_ptr<XFileImporter> importer = nullptr);
+  // importer: reads the files loaded into this builder (without one, LoadFromFile fails).
+  explicit MeshBuilder(std::shared_ptr<XFileImporter> importer);
   MeshBuilder(const MeshBuilder&) = delete;
   MeshBuilder& operator=(const MeshBuilder&) = delete;
 
@@ -69,6 +68,11 @@ class MeshBuilder {
   // from the current directory). Replaces all earlier content, scaling, texture and material.
   // Throws rm::Error naming the file and the cause; on failure the old content stays.
   void LoadFromFile(const std::string& file);
+
+  // Takes a copy of source's content as it stands (geometry, materials, the textures its file
+  // named, the file's name), as if source's file had been loaded here and scaled alike.
+  // Replaces all earlier content, scaling, texture and material of this builder.
+  void CopyFrom(const MeshBuilder& source);
 
   // Multiplies every vertex; calls accumulate.
   void ScaleMesh(float sx, float sy, float sz);

@@ -15,12 +15,16 @@
 
 namespace rm {
 
-// The .x importer is not proof against every damaged file, so it runs in a child process of its
+// The .x importer is not proof against every damaged file, so it runs in a reader program of its
 // own (see IsolatedWorker), started when the importer is made and serving every file read
-// through it. Files named ahead of time are imported on a thread of this process meanwhile.
+// through it; after a failure the next load starts a new one. Files named ahead of time are sent
+// to the reader by a thread of this process while the caller goes on. Loads and the destruction
+// belong to the thread that made the importer.
 class XFileImporter {
  public:
-  XFileImporter();
+  // reader_program: the mesh reader (kMeshReaderProgram in the programs' helper folder). Throws
+  // rm::Error when it cannot be started.
+  explicit XFileImporter(const std::filesystem::path& reader_program);
   // Waits for the import under way, if any.
   ~XFileImporter();
   XFileImporter(const XFileImporter&) = delete;
@@ -35,9 +39,11 @@ class XFileImporter {
   // throws rm::Error naming the file.
   MeshData Import(const std::string& file);
 
-  // For tests: imports of files named ahead so far, and files named ahead not yet imported.
+  // For tests: imports of files named ahead so far, files named ahead not yet imported, and
+  // whether the reader is importing one of them now.
   int PrefetchServed() const;
   int PrefetchWaiting() const;
+  bool PrefetchImporting() const;
 
  private:
   struct Ahead {
@@ -48,7 +54,7 @@ class XFileImporter {
     std::exception_ptr error;
   };
   // Reads the file and has the reader import it. ahead: called by the prefetch thread, which
-  // gets nothing when the reader must first be started anew.
+  // gets nothing when the reader must first be started anew (which only a load may do).
   std::optional<MeshData> ImportNow(const std::string& file, const std::filesystem::path& path,
                                     bool ahead);
   void ImportAhead();       // the prefetch thread

@@ -1,0 +1,130 @@
+#include "game/shell/command_line.h"
+
+#include <array>
+#include <string_view>
+
+namespace pondix {
+namespace {
+
+struct LongOption {
+  std::string_view name;
+  bool takes_value;
+};
+constexpr std::array<LongOption, 5> kOptions{{
+    {"help", false},
+    {"version", false},
+    {"replay", true},
+    {"timedemo", true},
+    {"record", true},
+}};
+
+// The option `name` stands for, by its full name or an unambiguous beginning.
+std::variant<const LongOption*, std::string> FindOption(std::string_view name) {
+  const LongOption* found = nullptr;
+  int matches = 0;
+  for (const LongOption& option : kOptions) {
+    if (option.name == name) return &option;
+    if (!name.empty() && option.name.substr(0, name.size()) == name) {
+      found = &option;
+      ++matches;
+    }
+  }
+  if (matches == 1) return found;
+  if (matches > 1) return "option '--" + std::string(name) + "' is ambiguous";
+  return "unrecognized option '--" + std::string(name) + "'";
+}
+
+}  // namespace
+
+std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  bool action_given = false;
+  std::string_view action_name;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--") {
+      if (i + 1 < args.size()) return "unexpected argument '" + args[i + 1] + "'";
+      break;
+    }
+    if (arg.size() < 3 || arg.substr(0, 2) != "--") {
+      if (!arg.empty() && arg[0] == '-' && arg != "-") {
+        return "unrecognized option '" + arg + "'";
+      }
+      return "unexpected argument '" + arg + "'";
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = equals == std::string::npos
+                                      ? std::string_view(arg).substr(2)
+                                      : std::string_view(arg).substr(2, equals - 2);
+    const auto found = FindOption(name);
+    if (const auto* reason = std::get_if<std::string>(&found)) return *reason;
+    const LongOption& option = *std::get<const LongOption*>(found);
+
+    std::optional<std::string> value;
+    if (equals != std::string::npos) {
+      if (!option.takes_value) {
+        return "option '--" + std::string(option.name) + "' doesn't allow an argument";
+      }
+      value = arg.substr(equals + 1);
+    } else if (option.takes_value) {
+      if (i + 1 >= args.size()) {
+        return "option '--" + std::string(option.name) + "' requires an argument";
+      }
+      value = args[++i];
+    }
+    if (option.takes_value && value->empty()) {
+      return "option '--" + std::string(option.name) + "' requires an argument";
+    }
+
+    if (option.name == "record") {
+      if (line.record) return "option '--record' given twice";
+      line.record = *value;
+      continue;
+    }
+    CommandLine::Action action = CommandLine::Action::Help;
+    if (option.name == "version") action = CommandLine::Action::Version;
+    if (option.name == "replay") action = CommandLine::Action::Replay;
+    if (option.name == "timedemo") action = CommandLine::Action::Timedemo;
+    if (action_given && (action != line.action || (value && *value != line.replay))) {
+      return "options '--" + std::string(action_name) + "' and '--" + std::string(option.name) +
+             "' cannot be given together";
+    }
+    action_given = true;
+    action_name = option.name;
+    line.action = action;
+    if (value) line.replay = *value;
+  }
+  if (line.record && (line.action == CommandLine::Action::Replay ||
+                      line.action == CommandLine::Action::Timedemo)) {
+    return "option '--record' keeps a game being played, not a replay";
+  }
+  return line;
+}
+
+std::string Usage() {
+  return "Usage: pondix [OPTION]...\n"
+         "Hop a frog across a busy road and a river to the apple.\n"
+         "\n"
+         "Without options the game starts as usual. Every session is recorded as it is\n"
+         "played; each finished game is kept as the last game, and as the best game when\n"
+         "it beats the one kept (score, then energy left, then time).\n"
+         "\n"
+         "  --replay FILE     show a recorded game again, frame for frame (Escape ends it)\n"
+         "  --timedemo FILE   play a recording as fast as it can be drawn, without sound,\n"
+         "                    and print the frame rate and processor time\n"
+         "  --record FILE     also keep this session in FILE\n"
+         "  --help            show this help and exit\n"
+         "  --version         show the version and exit\n"
+         "\n"
+         "FILE may also be one of these names:\n"
+         "  last      the last game played to its end or left with Escape\n"
+         "  best      the best game kept\n"
+         "  current   the session being played now, or the last one, however it ended\n"
+         "  demo      the recorded game shipped with Pondix\n"
+         "(write ./last for a file of that name in the current folder).\n"
+         "\n"
+         "Exit status: 0 when the game or the replay ends normally, 2 for a bad command\n"
+         "line or a replay that cannot be played, 1 when the game cannot start.\n";
+}
+
+}  // namespace pondix

@@ -1,0 +1,9 @@
+#include "game/shell/game_version.h"
+
+namespace pondix {
+
+const char* GameVersion() {
+  return PONDIX_VERSION;
+}
+
+}  // namespace pondix

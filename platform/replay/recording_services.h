@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/platform.h"
+#include "platform/replay/session_recorder.h"
+#include "platform/time_random.h"
+
+namespace replay {
+
+// The keyboard as the game sees it, recorded: only the game's eleven keys are handed on (held
+// reads 0x80), and every change of them is kept with the number of the read it happened at.
+class RecordingKeyboard : public platform::Keyboard {
+ public:
+  RecordingKeyboard(platform::Keyboard& inner, SessionRecorder& recorder)
+      : inner_(inner), recorder_(recorder) {}
+
+  void Acquire() override { inner_.Acquire(); }
+  void GetDeviceState(platform::KeyState& keys) override;
+
+ private:
+  platform::Keyboard& inner_;
+  SessionRecorder& recorder_;
+  std::int64_t reads_ = 0;
+  std::uint16_t held_ = 0;
+};
+
+// The game's generator with every seed kept: a reseed takes its seed from `seed_source` (the time
+// of day unless a test gives another), records it and seeds the generator with it.
+class RecordingRandom : public platform::Random {
+ public:
+  using SeedSource = std::function<std::uint32_t()>;
+
+  explicit RecordingRandom(SessionRecorder& recorder, SeedSource seed_source = TimeOfDaySeed)
+      : recorder_(recorder), seed_source_(std::move(seed_source)) {}
+
+  float Rnd() override { return generator_.Rnd(); }
+  void Randomize() override;
+
+  // A seed from the time of day, to the microsecond.
+  static std::uint32_t TimeOfDaySeed();
+
+ private:
+  SessionRecorder& recorder_;
+  SeedSource seed_source_;
+  platform::TimeRandom generator_;
+};
+
+// The dialogs with the cheat prompt's answers kept. An answer longer than any code is cut to the
+// length a replay keeps, and the game gets it cut the same way.
+class RecordingDialogs : public platform::Dialogs {
+ public:
+  RecordingDialogs(platform::Dialogs& inner, SessionRecorder& recorder)
+      : inner_(inner), recorder_(recorder) {}
+
+  void MessageBox(const std::string& text, const std::string& title,
+                  platform::MessageIcon icon) override {
+    inner_.MessageBox(text, title, icon);
+  }
+  std::string InputBox(const std::string& prompt, const std::string& title) override;
+
+ private:
+  platform::Dialogs& inner_;
+  SessionRecorder& recorder_;
+};
+
+}  // namespace replay

@@ -1,0 +1,173 @@
+#include "platform/replay/replay_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "platform/replay/replay_encoder.h"
+
+namespace replay {
+namespace {
+
+[[noreturn]] void Damaged(const std::string& why) {
+  throw ReplayError(ReplayError::Kind::Damaged, "this replay is damaged: " + why);
+}
+
+class Cursor {
+ public:
+  explicit Cursor(std::string_view bytes) : bytes_(bytes) {}
+
+  bool AtEnd() const { return pos_ == bytes_.size(); }
+
+  std::uint8_t Byte() {
+    if (AtEnd()) Damaged("it is cut off inside a record");
+    return static_cast<std::uint8_t>(bytes_[pos_++]);
+  }
+
+  std::uint32_t U32() {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(Byte()) << (8 * i);
+    return value;
+  }
+
+  // An unsigned LEB128 number of at most `limit`.
+  std::uint64_t Varint(std::uint64_t limit) {
+    std::uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+      if (shift > 56) Damaged("a number is too long");
+      const std::uint8_t byte = Byte();
+      value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+      if ((byte & 0x80) == 0) break;
+    }
+    if (value > limit) Damaged("a count is out of range");
+    return value;
+  }
+
+  std::int64_t Count() { return static_cast<std::int64_t>(Varint(kMaxCount)); }
+
+  std::int64_t Signed() {
+    const std::uint64_t zigzag = Varint(static_cast<std::uint64_t>(kMaxCount) * 2);
+    return static_cast<std::int64_t>(zigzag >> 1) ^ -static_cast<std::int64_t>(zigzag & 1);
+  }
+
+  std::string_view Take(std::size_t size) {
+    if (bytes_.size() - pos_ < size) Damaged("it is cut off inside a record");
+    const std::string_view taken = bytes_.substr(pos_, size);
+    pos_ += size;
+    return taken;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+void ReadHeader(Cursor& in, std::string_view bytes, std::string_view game_version, Replay& out) {
+  const std::string_view name(kFormatName, sizeof kFormatName - 1);
+  if (bytes.substr(0, name.size()) != name) {
+    throw ReplayError(ReplayError::Kind::NotReplay, "this file is not a Pondix replay");
+  }
+  in.Take(name.size());
+  if (bytes.size() < name.size() + 3) Damaged("it is cut off inside its header");
+  const std::uint16_t format = static_cast<std::uint16_t>(in.Byte() | (in.Byte() << 8));
+  if (format != kFormatVersion) {
+    throw ReplayError(ReplayError::Kind::OtherVersion, kOtherVersionMessage);
+  }
+  const std::uint8_t length = in.Byte();
+  out.game_version = std::string(in.Take(length));
+  if (out.game_version != game_version) {
+    throw ReplayError(ReplayError::Kind::OtherVersion, kOtherVersionMessage);
+  }
+}
+
+}  // namespace
+
+Replay ReadReplay(std::string_view bytes, std::string_view game_version) {
+  if (bytes.size() > kMaxFileBytes) Damaged("it is larger than any recording can be");
+  Replay out;
+  Cursor in(bytes);
+  ReadHeader(in, bytes, game_version, out);
+
+  std::int64_t read = 0;
+  std::int64_t checked = 0;
+  while (!in.AtEnd()) {
+    if (out.end_frame) Damaged("it goes on after its end");
+    const char record = static_cast<char>(in.Byte());
+    switch (record) {
+      case tag::kSeed:
+        out.seeds.push_back(in.U32());
+        break;
+      case tag::kKeys: {
+        const std::int64_t step = in.Count();
+        if (step < 1 || read + step > kMaxCount) Damaged("its key reads go backwards");
+        read += step;
+        const std::uint64_t held = in.Varint(0xffff);
+        if (held > 0x7ff) Damaged("it holds keys the game does not use");
+        out.keys.push_back({read, static_cast<std::uint16_t>(held)});
+        break;
+      }
+      case tag::kAnswer: {
+        const std::size_t size = static_cast<std::size_t>(in.Varint(kMaxAnswerBytes));
+        out.answers.emplace_back(in.Take(size));
+        break;
+      }
+      case tag::kChecksum: {
+        const std::int64_t step = in.Count();
+        if (step < 1 || checked + step > kMaxCount) Damaged("its checks go backwards");
+        checked += step;
+        out.checksums.push_back({checked, in.U32()});
+        break;
+      }
+      case tag::kGameStart: {
+        const std::int64_t frame = in.Count();
+        if (!out.game_starts.empty() && frame <= out.game_starts.back()) {
+          Damaged("its games go backwards");
+        }
+        out.game_starts.push_back(frame);
+        break;
+      }
+      case tag::kWatchFrom:
+        out.watch_from = in.Count();
+        break;
+      case tag::kSummary: {
+        GameSummary summary;
+        summary.score = in.Signed();
+        summary.energy = in.Signed();
+        summary.frames = in.Count();
+        out.summary = summary;
+        break;
+      }
+      case tag::kEnd: {
+        const std::int64_t frame = in.Count();
+        if (frame < checked) Damaged("it ends before its last check");
+        out.end_frame = frame;
+        break;
+      }
+      default:
+        Damaged("it holds a record of an unknown kind");
+    }
+  }
+  if (out.watch_from && *out.watch_from > out.LastFrame()) Damaged("it starts after its end");
+  return out;
+}
+
+Replay ReadReplayFile(const std::filesystem::path& file, std::string_view game_version) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    throw ReplayError(ReplayError::Kind::Unreadable, std::strerror(errno));
+  }
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) {
+    throw ReplayError(ReplayError::Kind::Unreadable, "it is a folder");
+  }
+  std::string bytes;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > kMaxFileBytes) Damaged("it is larger than any recording can be");
+  }
+  if (in.bad()) throw ReplayError(ReplayError::Kind::Unreadable, "it cannot be read");
+  return ReadReplay(bytes, game_version);
+}
+
+}  // namespace replay

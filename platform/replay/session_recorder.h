@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/replay/replay_data.h"
+#include "platform/replay/replay_encoder.h"
+
+namespace replay {
+
+// The recording of the running session: kept whole in memory (for the kept games) and appended to
+// each of its files at every Flush, whole records only, so a file cut off by a killed program still
+// plays up to its last flush; every tenth flush also waits for the disk. A file that cannot be
+// written is reported once on standard error and left; the game never notices.
+class SessionRecorder {
+ public:
+  explicit SessionRecorder(std::string game_version);
+  ~SessionRecorder();
+  SessionRecorder(const SessionRecorder&) = delete;
+  SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+  // Starts the file `file` afresh (made 0600, replacing what was there) with the session so far.
+  // Returns false, having said why on standard error, when it cannot be made.
+  bool AddFile(const std::filesystem::path& file);
+
+  void Seed(std::uint32_t seed);
+  void Keys(std::int64_t read, std::uint16_t held);
+  void Answer(std::string_view answer);
+  void Check(std::int64_t frame, std::uint32_t value);
+  void GameStart(std::int64_t frame);
+
+  // Writes what was recorded since the last flush to every file.
+  void Flush();
+
+  // Ends every file with the session's last frame; nothing is recorded after this.
+  void Finish(std::int64_t end_frame);
+
+  // The whole file of a game kept from this session: everything recorded so far, then the game's
+  // start (where watching begins), its summary and its end.
+  std::string KeptGame(std::int64_t start_frame, const GameSummary& summary,
+                       std::int64_t end_frame) const;
+
+  // Every byte of the session's file so far.
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  struct Sink {
+    std::filesystem::path file;
+    int fd = -1;
+  };
+  static constexpr int kFlushesPerSync = 10;
+
+  void SyncFiles();
+  void Write(Sink& sink, std::string_view bytes);
+
+  Encoder encoder_;
+  std::string bytes_;
+  std::size_t flushed_ = 0;  // bytes_ up to here are in every file
+  int flushes_ = 0;
+  std::vector<Sink> sinks_;
+  bool finished_ = false;
+};
+
+}  // namespace replay

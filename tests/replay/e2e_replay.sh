@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Replays of the real program under X: a game killed with SIGKILL in the middle of play leaves a
+# current session that plays back to where it stopped (status 0, the frog's z in the caption), and
+# times; bad command lines and bad replay files end with a reason and status 2, a bad file or a
+# missing kept game after a message box.
+#   bash e2e_replay.sh BIN_DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bin=$(cd "${1:?usage: e2e_replay.sh BIN_DIR}" && pwd)
+source "$here/../badinput/lib.sh"
+export LC_ALL=C
+
+# Starts the game of APP with ARGS in APP (output to APP/stdout.txt and APP/stderr.txt); sets $pid.
+start_pondix() {
+  local app=$1
+  shift
+  (cd "$app" && exec ./pondix "$@" >"$app/stdout.txt" 2>"$app/stderr.txt") &
+  pid=$!
+  started+=("$pid")
+}
+
+# Closes the message box the game of process $pid shows, then waits for it to end.
+expect_message_then_exit() {
+  local what=$1 dialog
+  if dialog=$(wait_window FLTK Pondix 120 "$pid"); then
+    close_dialog "$dialog"
+  else
+    fail "$what: no message box"
+  fi
+  wait_exit "$pid" 30
+}
+
+# --- The command line.
+app=$(new_app "$bin")
+start_pondix "$app" --bogus
+wait_exit "$pid" 20
+expect_orderly_end "$app" 2
+expect_stderr "$app" "unrecognized option '--bogus'"
+expect_stderr "$app" "Try 'pondix --help'"
+
+# --- Bad replay files: the reason on standard error and in a message box, then status 2.
+printf 'PONDIXRP\001\000\005' >"$work/cut.replay"
+printf 'PONDIXRP\001\000\0050.0.1' >"$work/other.replay"
+head -c 3000 /dev/urandom >"$work/garbage.replay"
+while IFS='|' read -r name file pattern; do
+  echo "== $name"
+  app=$(new_app "$bin")
+  start_pondix "$app" --replay "$file"
+  expect_message_then_exit "$name"
+  expect_orderly_end "$app" 2
+  expect_stderr "$app" "$pattern"
+done <<CASES
+garbage|$work/garbage.replay|not a Pondix replay
+cut in its header|$work/cut.replay|damaged: it is cut off
+another version|$work/other.replay|recorded by another version of Pondix
+missing file|$work/nothing-here.replay|nothing-here.replay: No such file or directory
+no best game kept|best|No best game has been kept yet
+CASES
+
+# --- A game killed in play.
+echo "== killed in play"
+app=$(new_app "$bin")
+printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
+start_pondix "$app" --record "$work/mine.replay"
+game=$pid
+if ! window=$(wait_window pondix Pondix 120 "$pid"); then
+  fail "the game window never showed"
+  finish
+fi
+# Enter until play shows the frog on the start line, then Up for a few hops.
+xdotool keydown Return
+for ((i = 0; i < 600; i++)); do
+  [[ $(xdotool getwindowname "$window" 2>/dev/null) == 21.6 ]] && break
+  sleep 0.1
+done
+xdotool keyup Return
+xdotool keydown Up
+sleep 2
+xdotool keyup Up
+sleep 2.5
+killed_caption=$(xdotool getwindowname "$window" 2>/dev/null)
+kill -9 "$game"
+wait "$game" 2>/dev/null
+[[ $killed_caption =~ ^-?[0-9.]+$ ]] || fail "the game was not in play (caption '$killed_caption')"
+[[ -s $app/replays/current.replay ]] || fail "no current session beside the program"
+[[ $(stat -c %a "$app/replays") == 700 ]] || fail "the replays folder is not private"
+cmp -s "$app/replays/current.replay" "$work/mine.replay" ||
+  fail "the session kept with --record differs from the current session"
+
+killed_app=$app
+
+echo "== a session that cannot be recorded where asked"
+app=$(new_app "$bin")
+start_pondix "$app" --record "$work/no-such-folder/x.replay"
+expect_message_then_exit "--record"
+expect_orderly_end "$app" 2
+expect_stderr "$app" "cannot record the session in .*no-such-folder"
+app=$killed_app
+
+echo "== watching the killed session"
+start_pondix "$app" --replay current
+shown=
+if window=$(wait_window pondix Pondix 120 "$pid"); then
+  # The menu before the first game is skipped; the replay shows play, the caption the frog's z.
+  while kill -0 "$pid" 2>/dev/null; do
+    caption=$(xdotool getwindowname "$window" 2>/dev/null) || break
+    if [[ $caption =~ ^-?[0-9.]+$ ]]; then
+      shown=$caption
+      # PONDIX_SHOTS names a folder for a picture of the replay.
+      [[ -n ${PONDIX_SHOTS:-} ]] && timeout 10 import -window "$window" "$PONDIX_SHOTS/replay-killed.png"
+    fi
+    sleep 0.1
+  done
+else
+  fail "the replay window never showed"
+fi
+wait_exit "$pid" 120
+expect_orderly_end "$app" 0
+[[ -n $shown ]] || fail "the replay never showed play"
+# The session was written out about every second: the replay ends within a second of the kill.
+grep -qE "^replay ended at frame [1-9][0-9]*: score 0, energy [0-9]+$" "$app/stdout.txt" ||
+  fail "the replay did not end at its last frame: $(cat "$app/stdout.txt")"
+echo "killed at caption $killed_caption, the replay showed $shown last"
+
+echo "== Escape ends a replay"
+start_pondix "$app" --replay demo
+if window=$(wait_window pondix Pondix 120 "$pid"); then
+  sleep 3
+  xdotool keydown Escape
+  sleep 0.5
+  xdotool keyup Escape
+  wait_exit "$pid" 30
+  expect_orderly_end "$app" 0
+  ! grep -q "^replay ended" "$app/stdout.txt" || fail "the demo played to its end despite Escape"
+else
+  fail "the demo's window never showed"
+fi
+
+echo "== timing the killed session"
+start_pondix "$app" --timedemo current
+wait_exit "$pid" 180
+expect_orderly_end "$app" 0
+for figure in "frames: [1-9]" "seconds: " "average fps: " "1% low fps: " "processor seconds: "; do
+  grep -q "^$figure" "$app/stdout.txt" || fail "the timedemo did not print '$figure'"
+done
+cat "$app/stdout.txt"
+finish
