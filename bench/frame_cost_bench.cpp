@@ -17,6 +17,9 @@
 //   fragments shaded and of samples that passed the depth test in a frame of the menu and of play,
 //   in screens (the window's pixel count): the work of the fragment stage, the same on any load.
 //   Counting waits for each frame's drawing, so the times of such a run are not comparable.
+//   With PONDIX_BENCH_INSTRUCTIONS=menu or play, under callgrind started with --instr-atstart=no
+//   (see run_instructions.sh), only the settled frames of that mode are counted, and the number of
+//   frames counted is printed.
 //   (needs a display; see run_frame_cost.sh)
 #include <epoxy/gl.h>
 #include <unistd.h>
@@ -54,6 +57,7 @@ struct Result {
   int visuals = 0;  // frame/mesh pairs and triangles drawn in the last frame
   int faces = 0;
   int draw_calls = 0;
+  int counted_frames = 0;  // frames whose instructions callgrind counted
   std::vector<double> menu_ms;
   std::vector<double> play_ms;
   std::vector<double> menu_cpu_ms;  // processor time of all threads
@@ -68,6 +72,12 @@ struct Result {
 bool CountingFragments() {
   const char* value = std::getenv("PONDIX_BENCH_FRAGMENTS");
   return value != nullptr && std::string(value) == "1";
+}
+
+// The mode whose instructions callgrind counts (PONDIX_BENCH_INSTRUCTIONS), or "" for none.
+std::string InstructionsMode() {
+  const char* value = std::getenv("PONDIX_BENCH_INSTRUCTIONS");
+  return value != nullptr ? std::string(value) : std::string();
 }
 
 // Devices on an offscreen GL context made with the first device, as the game's window makes its
@@ -241,6 +251,11 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
   timer.Attach(game.state);
   player.Attach(game.state);
   timer.StopAfterPlayFrames(frames + 10);
+  if (const std::string mode = InstructionsMode(); !mode.empty() && !headless) {
+    if (mode != "menu" && mode != "play")
+      throw std::runtime_error("PONDIX_BENCH_INSTRUCTIONS is menu or play, not '" + mode + "'");
+    timer.CountInstructionsOf(mode == "play");
+  }
   try {
     pondix::frmGame_Load(game);
   } catch (const bench::RunOver&) {
@@ -253,6 +268,7 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
     result.faces = game.shell.Device->Stats().faces_drawn;
     result.draw_calls = game.shell.Device->Stats().draw_calls;
   }
+  result.counted_frames = timer.CountedFrames();
   result.menu_ms = Settled(timer.MenuFrameMs());
   result.play_ms = Settled(timer.PlayFrameMs());
   result.menu_cpu_ms = Settled(timer.MenuFrameCpuMs());
@@ -312,6 +328,10 @@ int main(int argc, char** argv) {
             "shaded, %.3f passed\n",
             label, Percentile(Settled(r.menu_shaded), 0.5), Percentile(Settled(r.menu_passed), 0.5),
             Percentile(Settled(r.play_shaded), 0.5), Percentile(Settled(r.play_passed), 0.5));
+      }
+      if (r.counted_frames > 0) {
+        std::printf("%-10s instructions counted over %d frames of the %s\n", label,
+                    r.counted_frames, InstructionsMode().c_str());
       }
       std::fflush(stdout);
     } catch (const std::exception& error) {

@@ -2,8 +2,16 @@
 
 #include <ctime>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define PONDIX_CALLGRIND 1
+#endif
+
 namespace bench {
 namespace {
+
+// The frames of a mode that count: the first ones upload textures (as Settled drops them).
+constexpr size_t kSettleFrames = 10;
 
 // Processor time used so far by every thread of the process, in milliseconds.
 double ProcessCpuMs() {
@@ -25,12 +33,28 @@ int32_t FrameTimer::TickCount() {
     frame_start_ = now;
     frame_start_cpu_ms_ = ProcessCpuMs();
     in_frame_ = true;
+    const bool playing = state_ != nullptr && state_->GameMode == pondix::kModePlaying;
+    if (count_instructions_ && playing == count_playing_ &&
+        (playing ? play_ms_ : menu_ms_).size() >= kSettleFrames) {
+#ifdef PONDIX_CALLGRIND
+      if (counted_frames_ == 0) CALLGRIND_START_INSTRUMENTATION;
+      CALLGRIND_TOGGLE_COLLECT;
+#endif
+      counting_ = true;
+    }
   } else if (in_frame_) {
     // The first read of the next wait: the frame's work is done.
     in_frame_ = false;
     const double ms = std::chrono::duration<double, std::milli>(now - frame_start_).count();
     const double cpu_ms = ProcessCpuMs() - frame_start_cpu_ms_;
     between_due_ = true;
+    if (counting_) {
+#ifdef PONDIX_CALLGRIND
+      CALLGRIND_TOGGLE_COLLECT;
+#endif
+      counting_ = false;
+      ++counted_frames_;
+    }
     if (state_ != nullptr && state_->GameMode == pondix::kModePlaying) {
       play_ms_.push_back(ms);
       play_cpu_ms_.push_back(cpu_ms);

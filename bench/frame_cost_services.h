@@ -35,6 +35,14 @@ class FrameTimer : public platform::Clock {
   // Runs `work` once in the wait after each measured frame and records its cost apart: the floor
   // frame, measured interleaved with the game's so that both see the same load on the machine.
   void SetBetweenFrames(std::function<void()> work) { between_frames_ = std::move(work); }
+  // Under callgrind (started with --instr-atstart=no), counts the instructions of the settled
+  // frames of one mode alone (playing or not): the floor frames and start-up are left out.
+  void CountInstructionsOf(bool playing) {
+    count_instructions_ = true;
+    count_playing_ = playing;
+  }
+  // The frames whose instructions were counted.
+  int CountedFrames() const { return counted_frames_; }
 
   const std::vector<double>& MenuFrameMs() const { return menu_ms_; }
   const std::vector<double>& PlayFrameMs() const { return play_ms_; }
@@ -54,6 +62,8 @@ class FrameTimer : public platform::Clock {
   int play_frames_wanted_ = 0;
   std::function<void()> between_frames_;
   bool between_due_ = false;
+  bool count_instructions_ = false, count_playing_ = false, counting_ = false;
+  int counted_frames_ = 0;
   std::vector<double> menu_ms_;
   std::vector<double> play_ms_;
   std::vector<double> menu_cpu_ms_;

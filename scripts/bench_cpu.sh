@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# The paced game's processor use: runs the real pondix (optimised build, 640x480, default frame
-# delay) under X for SECONDS in the menu and SECONDS in play (hopping, keys sent by xdotool) and
+# The paced game's processor use: runs the real pondix (optimised build, 640x480 unless a size is
+# given, default frame delay) under X for SECONDS in the menu and SECONDS in play (hopping, keys
+# sent by xdotool) and
 # prints, per phase, the processor seconds per wall second and the resident memory, the peak
 # memory, and the frame period in play (the game sets its caption once a frame) against
 # FrameDelay + 1.
-#   scripts/bench_cpu.sh [SECONDS]        (default 20; starts Xvfb when there is no display)
+#   scripts/bench_cpu.sh [SECONDS [WIDTHxHEIGHT]]   (default 20 and 640x480; starts Xvfb when
+#   there is no display)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
+size=${2:-640x480}
+if [[ ! $size =~ ^([1-9][0-9]*)x([1-9][0-9]*)$ ]]; then
+  echo "usage: $0 [SECONDS [WIDTHxHEIGHT]]" >&2
+  exit 2
+fi
+width=${BASH_REMATCH[1]}
+height=${BASH_REMATCH[2]}
 
 if [[ -z ${DISPLAY:-} ]]; then
   exec "$root/scripts/with_xvfb" bash "$0" "$@"
@@ -29,7 +38,7 @@ trap cleanup EXIT
 app=$work/app
 cp -al "$build/bin" "$app" 2>/dev/null || cp -r "$build/bin" "$app"
 rm -f "$app/pondix.cfg"
-printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
+printf 'FALSE\r\n%s\r\n%s\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' "$width" "$height" >"$app/pondix.cfg"
 frame_delay=18
 
 (cd "$app" && ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} exec ./pondix >/dev/null 2>"$work/stderr.txt") &

@@ -450,4 +450,45 @@ TEST_F(RenderTest, DitherVariesAFlatColourByLessThanOneLevel) {
   for (int x = 40; x < 120; ++x) EXPECT_EQ(At(x, kHeight / 2).g, At(40, kHeight / 2).g);
 }
 
+// The dither adds (threshold - 7.5) / 16 of a level to each pixel, by its place in a 4x4 ordered
+// pattern. A flat colour at 128 + (16 - t) / 16 levels rounds up exactly where the threshold is t
+// or more, so drawing it for t = 1..15 and counting where each pixel rounded up reads the
+// pattern back: every threshold once in a 4x4 block, repeating every 4 pixels, and made of a 2x2
+// pattern nested in itself (the fine step the same in each 2x2 cell, the coarse one even across
+// it).
+TEST_F(RenderTest, DitherIsAFourByFourOrderedPattern) {
+  scene->SetSceneBackgroundRGB(0.5f, 0.5f, 0.5f);
+  auto ambient = d3drm.CreateLightRGB(rm::kLightAmbient, 0, 0, 0);
+  scene->AddLight(ambient);
+  Show(Load("white_quad.x"), 0, 0, 1.5f);
+  device->SetDither(1);
+  constexpr int kLeft = 48, kTop = 44, kSpan = 32;  // inside the quad, a multiple of 4 wide
+  std::vector<int> threshold(kSpan * kSpan, 0);
+  for (int t = 1; t <= 15; ++t) {
+    const float level = (128.0f + static_cast<float>(16 - t) / 16.0f) / 255.0f;
+    ambient->SetColorRGB(level, level, level);
+    Draw();
+    for (int y = 0; y < kSpan; ++y)
+      for (int x = 0; x < kSpan; ++x) {
+        const int g = At(kLeft + x, kTop + y).g;
+        ASSERT_TRUE(g == 128 || g == 129) << "level " << g << " at t = " << t;
+        threshold[y * kSpan + x] += g - 128;
+      }
+  }
+  auto at = [&](int x, int y) { return threshold[y * kSpan + x]; };
+  std::vector<int> block;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) block.push_back(at(x, y));
+  std::vector<int> sorted = block;
+  std::sort(sorted.begin(), sorted.end());
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(sorted[k], k) << "thresholds of a block";
+  for (int y = 0; y < kSpan; ++y)
+    for (int x = 0; x < kSpan; ++x) EXPECT_EQ(at(x, y), at(x % 4, y % 4)) << x << ", " << y;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(at(x, y) / 4, at(x % 2, y % 2) / 4) << "fine step at " << x << ", " << y;
+      EXPECT_EQ(at(x, y) % 4, at(x - x % 2, y - y % 2) % 4) << "coarse step at " << x << ", " << y;
+    }
+}
+
 }  // namespace

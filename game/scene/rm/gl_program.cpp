@@ -118,14 +118,12 @@ out vec4 o_color;
 
 #ifdef DITHER
 // The 4x4 ordered dither threshold (0..15) of a pixel, from the 2x2 pattern 0 2 / 3 1 nested
-// in itself; worked out with integer operations, which a software renderer runs far faster than
-// a lookup in a table.
+// in itself (the fine pattern's value times 4 plus the coarse one's); worked out with integer
+// operations, which a software renderer runs far faster than a lookup in a table. A pattern's
+// value is twice the low bit of x ^ y plus the low bit of y, so x ^ y serves both levels.
 int Bayer(ivec2 pixel) {
-  ivec2 fine = pixel & 1;
-  ivec2 coarse = (pixel >> 1) & 1;
-  int inner = ((fine.x ^ fine.y) << 1) | fine.y;
-  int outer = ((coarse.x ^ coarse.y) << 1) | coarse.y;
-  return inner * 4 + outer;
+  int across = pixel.x ^ pixel.y;
+  return ((across & 1) << 3) | ((pixel.y & 1) << 2) | (across & 2) | ((pixel.y >> 1) & 1);
 }
 #endif
 
@@ -140,7 +138,9 @@ void main() {
 #ifdef DITHER
   color.rgb += (float(Bayer(ivec2(gl_FragCoord.xy))) + 0.5) / 16.0 / 255.0 - 0.5 / 255.0;
 #endif
-  o_color = clamp(color, 0.0, 1.0);
+  // The window's colour buffer holds 0..1 and clamps what is written (also before blending), so
+  // the shader does not.
+  o_color = color;
 }
 )";
 
