@@ -91,39 +91,6 @@ void BenchPlayer::GetDeviceState(platform::KeyState& keys) {
   if (state_->HopFrame == 0) keys[platform::scan::kUp] = 0x80;
 }
 
-namespace {
-
-class SilentBuffer : public platform::SoundBuffer {
- public:
-  void Play(int32_t flags) override {
-    status_ = platform::kStatusPlaying | (flags != 0 ? platform::kStatusLooping : 0);
-  }
-  void Stop() override { status_ = 0; }
-  void SetCurrentPosition(int32_t) override {}
-  int32_t GetCurrentPosition() override { return 0; }
-  int32_t GetStatus() override { return status_; }
-  void SetVolume(int32_t hundredths_db) override { volume_ = hundredths_db; }
-  int32_t GetVolume() override { return volume_; }
-  int32_t Size() override { return 0; }
-
- private:
-  int32_t status_ = 0;
-  int32_t volume_ = 0;
-};
-
-class SilentDevice : public platform::SoundDevice {
- public:
-  std::unique_ptr<platform::SoundBuffer> CreateSoundBufferFromFile(const std::string&) override {
-    return std::make_unique<SilentBuffer>();
-  }
-};
-
-}  // namespace
-
-std::unique_ptr<platform::SoundDevice> SilentSound::DirectSoundCreate() {
-  return std::make_unique<SilentDevice>();
-}
-
 float FixedRandom::Rnd() {
   state_ = state_ * 1664525u + 1013904223u;
   return static_cast<float>(state_ >> 8) * (1.0f / 16777216.0f);

@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "platform/doubles/quiet_window.h"
 #include "platform/platform.h"
+#include "platform/replay/replay_services.h"
 
 namespace bench {
 
@@ -90,26 +91,16 @@ class BenchPlayer : public platform::Keyboard {
 // A window that only keeps what the game asks of it.
 using BenchWindow = platform::QuietWindow;
 
-// A sound device whose buffers play nothing: the bank is built as usual, at no cost.
-class SilentSound : public platform::Sound {
- public:
-  std::unique_ptr<platform::SoundDevice> DirectSoundCreate() override;
-};
+// Silent sound (the bank is built as usual, at no cost), no launcher, no rumble: the same
+// stand-ins a timed replay uses.
+using SilentSound = replay::SilentSound;
+using NoLauncher = replay::NoLauncher;
+using NoRumble = replay::NoRumble;
 
 class QuietDialogs : public platform::Dialogs {
  public:
   void MessageBox(const std::string&, const std::string&, platform::MessageIcon) override {}
   std::string InputBox(const std::string&, const std::string&) override { return {}; }
-};
-
-class NoLauncher : public platform::Launcher {
- public:
-  void OpenWebPage(const std::string&) override {}
-};
-
-class NoRumble : public platform::Rumble {
- public:
-  void Shake(int32_t) override {}
 };
 
 class FixedRandom : public platform::Random {
