@@ -2,25 +2,7 @@
 # programs started in it, their windows and dialogs found through X, and the checks every case
 # shares (no crash, no sanitizer report). Sourced, not run.
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pondix-badinput.XXXXXX")
-started=()
-failures=0
-cleanup() {
-  local pid
-  for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-# These cases look for crashes and memory errors. Leak reports are left to the unit tests: at
-# exit, system libraries unload modules whose allocations can then no longer be attributed.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-
-fail() {
-  echo "  FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_cases.sh" badinput
 
 # A fresh copy of the program directory (hard links where possible; files a case damages are
 # replaced, never written through the link).
@@ -142,12 +124,4 @@ wait_scene() {
 expect_default_file() {
   printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$work/default.cfg"
   cmp -s "$1/pondix.cfg" "$work/default.cfg" || fail "pondix.cfg is not the default file"
-}
-
-finish() {
-  if ((failures)); then
-    echo "$failures failure(s)"
-    exit 1
-  fi
-  echo "all cases passed"
 }

@@ -3,35 +3,9 @@
 # it, their windows found through X, the window manager's stacking and focus, and waits with
 # deadlines. Sourced, not run.
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pondix-desktop.XXXXXX")
-started=()
-failures=0
-cleanup() {
-  local p
-  for p in "${started[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e_cases.sh" desktop
 # The captions are written with the C locale's decimal point.
 export LC_ALL=C
-# Memory errors still fail a run; leaks are left to the unit tests (at exit the desktop stack,
-# SDL's D-Bus connection among it, leaves allocations that cannot be told apart from ours).
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-
-fail() {
-  echo "  FAIL: $*"
-  failures=$((failures + 1))
-}
-
-finish() {
-  if ((failures)); then
-    echo "$failures failure(s)"
-    exit 1
-  fi
-  echo "PASS"
-}
 
 # A program directory for BIN's programs (art linked, programs copied, no settings file).
 new_app() {
