@@ -6,15 +6,30 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <system_error>
 
 namespace replay {
 
 SessionRecorder::SessionRecorder(std::string game_version) {
   AppendHeader(bytes_, game_version);
+  try {
+    syncer_ = std::thread(&SessionRecorder::SyncWhenAsked, this);
+  } catch (const std::system_error&) {
+    // No thread to spare: the flushes that sync do it themselves.
+  }
 }
 
 SessionRecorder::~SessionRecorder() {
   Flush();
+  if (syncer_.joinable()) {
+    {
+      const std::lock_guard lock(sync_mutex_);
+      stopping_ = true;
+    }
+    sync_wanted_.notify_one();
+    syncer_.join();
+  }
+  for (int fd : sync_fds_) close(fd);
   for (Sink& sink : sinks_) {
     if (sink.fd >= 0) close(sink.fd);
   }
@@ -29,7 +44,14 @@ bool SessionRecorder::AddFile(const std::filesystem::path& file) {
   }
   sinks_.push_back({file, fd});
   Write(sinks_.back(), std::string_view(bytes_).substr(0, flushed_));
-  return sinks_.back().fd >= 0;
+  if (sinks_.back().fd < 0) return false;
+  // A descriptor of its own for the syncing thread, which a failed write here never closes.
+  const int sync_fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (sync_fd >= 0) {
+    const std::lock_guard lock(sync_mutex_);
+    sync_fds_.push_back(sync_fd);
+  }
+  return true;
 }
 
 // Nothing is recorded after the end.
@@ -74,8 +96,33 @@ void SessionRecorder::Flush() {
   for (Sink& sink : sinks_) Write(sink, fresh);
   flushed_ = bytes_.size();
   // Written, a session survives the program; on disk, a power cut too. Waiting for the disk can
-  // take a frame's time, so that is asked for only now and then.
-  if (++flushes_ % kFlushesPerSync == 0) SyncFiles();
+  // take longer than a frame, so that is asked for only now and then, and of another thread.
+  if (++flushes_ % kFlushesPerSync == 0) RequestSync();
+}
+
+void SessionRecorder::RequestSync() {
+  if (!syncer_.joinable()) {
+    SyncFiles();
+    return;
+  }
+  {
+    const std::lock_guard lock(sync_mutex_);
+    sync_requested_ = true;
+  }
+  sync_wanted_.notify_one();
+}
+
+void SessionRecorder::SyncWhenAsked() {
+  std::unique_lock lock(sync_mutex_);
+  for (;;) {
+    sync_wanted_.wait(lock, [this] { return sync_requested_ || stopping_; });
+    if (stopping_) return;
+    sync_requested_ = false;
+    const std::vector<int> fds = sync_fds_;
+    lock.unlock();
+    for (int fd : fds) fdatasync(fd);
+    lock.lock();
+  }
 }
 
 void SessionRecorder::SyncFiles() {

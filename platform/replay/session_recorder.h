@@ -1,9 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/replay/replay_data.h"
@@ -13,8 +16,9 @@ namespace replay {
 
 // The recording of the running session: kept whole in memory (for the kept games) and appended to
 // each of its files at every Flush, whole records only, so a file cut off by a killed program still
-// plays up to its last flush; every tenth flush also waits for the disk. A file that cannot be
-// written is reported once on standard error and left; the game never notices.
+// plays up to its last flush; every tenth flush also has the files put on the disk, by a thread of
+// their own, so the game's frames never wait for the disk. A file that cannot be written is
+// reported once on standard error and left; the game never notices.
 class SessionRecorder {
  public:
   explicit SessionRecorder(std::string game_version);
@@ -54,6 +58,10 @@ class SessionRecorder {
   static constexpr int kFlushesPerSync = 10;
 
   void SyncFiles();
+  // Has the files put on the disk: by the syncing thread, or here when it could not be started.
+  void RequestSync();
+  // The syncing thread: puts the files on the disk whenever asked, until the recorder goes.
+  void SyncWhenAsked();
   void Write(Sink& sink, std::string_view bytes);
 
   Encoder encoder_;
@@ -62,6 +70,14 @@ class SessionRecorder {
   int flushes_ = 0;
   std::vector<Sink> sinks_;
   bool finished_ = false;
+
+  // The syncing thread's own copies of the files' descriptors, and its orders.
+  std::mutex sync_mutex_;
+  std::condition_variable sync_wanted_;
+  std::vector<int> sync_fds_;
+  bool sync_requested_ = false;
+  bool stopping_ = false;
+  std::thread syncer_;
 };
 
 }  // namespace replay
