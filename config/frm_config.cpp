@@ -60,13 +60,15 @@ const char* Flag(const Fl_Check_Button* box) {
 }  // namespace
 
 frmConfig::frmConfig(const ConfigEnvironment& environment)
-    : Fl_Double_Window(kSkinWidth, kSkinHeight, "Config"), environment_(environment) {
+    : OutlinedWindow(kSkinWidth, kSkinHeight, "Config"), environment_(environment) {
   Fl::set_font(kFont, " Liberation Sans");
   Fl::set_font(kBoldFont, "BLiberation Sans");
   clear_border();
   xclass("config");
-  color(kSkinBody);
   resizable(nullptr);
+  Panel()->color(kSkinBody);
+  Panel()->resizable(nullptr);
+  Panel()->begin();
 
   // FLTK draws later children over earlier ones, and moves the keyboard focus in child order:
   // the controls go in from back to front, which is also their tab order.
@@ -117,7 +119,7 @@ frmConfig::frmConfig(const ConfigEnvironment& environment)
   lstDisplay->textfont(kFont);
   lstDisplay->textsize(kFontSize);
   lstDisplay->when(FL_WHEN_RELEASE_ALWAYS);
-  end();
+  Panel()->end();
 
   cmdSave->callback([](Fl_Widget*, void* form) { static_cast<frmConfig*>(form)->Save(); }, this);
   cmdQuit->callback([](Fl_Widget*, void* form) { static_cast<frmConfig*>(form)->hide(); }, this);
@@ -135,7 +137,7 @@ frmConfig::~frmConfig() = default;
 
 int frmConfig::handle(int event) {
   if (config::IsEnterShortcut(event)) return 0;
-  return Fl_Double_Window::handle(event);
+  return OutlinedWindow::handle(event);
 }
 
 bool frmConfig::Load() {

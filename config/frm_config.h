@@ -3,7 +3,6 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
-#include <FL/Fl_Double_Window.H>
 #include <FL/Fl_RGB_Image.H>
 
 #include <memory>
@@ -11,14 +10,15 @@
 
 #include "config/config_environment.h"
 #include "config/make_region.h"
+#include "config/outlined_window.h"
 #include "config/skin_widgets.h"
 #include "config/window_drag.h"
 #include "settings/config_lines.h"
 
 // The settings window: a borderless window cut to the shape of its skin, with the display size
 // list, four check boxes, Save, Quit and a close button. It reads pondix.cfg when it loads and
-// writes it on Save.
-class frmConfig : public Fl_Double_Window {
+// writes it on Save. The controls lie in the window's panel (see OutlinedWindow).
+class frmConfig : public config::OutlinedWindow {
  public:
   explicit frmConfig(const config::ConfigEnvironment& environment);
   ~frmConfig() override;

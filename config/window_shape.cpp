@@ -29,6 +29,14 @@ void ShowShaped(Fl_Window& window, const std::vector<RegionRect>& outline) {
   XGrabServer(fl_display);
   window.show();
   SetWindowShape(window, outline);
+  // A subwindow of the window's size is cut the same way: under a compositor the top-level
+  // window's own shape may not clip what its subwindows draw.
+  for (int i = 0; i < window.children(); ++i) {
+    Fl_Window* inner = window.child(i)->as_window();
+    if (inner == nullptr) continue;
+    inner->show();
+    SetWindowShape(*inner, outline);
+  }
   XUngrabServer(fl_display);
   XFlush(fl_display);
 }

@@ -13,8 +13,9 @@ namespace config {
 // window rectangular.
 void SetWindowShape(Fl_Window& window, const std::vector<RegionRect>& outline);
 
-// Shows `window` cut to `outline`. The X server is held from the window's map to its outline, so
-// no other client (the screen's compositor, the window manager) ever sees it rectangular.
+// Shows `window` cut to `outline`, and its subwindows too (the outline in the window's
+// coordinates). The X server is held from the window's map to its outline, so no other client
+// (the screen's compositor, the window manager) ever sees it rectangular.
 void ShowShaped(Fl_Window& window, const std::vector<RegionRect>& outline);
 
 }  // namespace config

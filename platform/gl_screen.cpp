@@ -153,14 +153,7 @@ GlScreen::GlScreen() {
 }
 
 GlScreen::~GlScreen() {
-  if (framebuffer_ != 0) {
-    GLint bound = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-    if (static_cast<GLuint>(bound) == framebuffer_) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteRenderbuffers(1, &color_buffer_);
-    glDeleteRenderbuffers(1, &depth_buffer_);
-  }
+  RenderDirect();
   glDeleteTextures(1, &texture_);
   glDeleteBuffers(1, &vertex_buffer_);
   glDeleteVertexArrays(1, &vertex_array_);
@@ -183,7 +176,18 @@ void GlScreen::DrawPicture(SDL_Surface* picture, ScreenRect place, int drawable_
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void GlScreen::RenderOffscreen(int width, int height) {
+void GlScreen::RenderDirect() {
+  if (framebuffer_ == 0) return;
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  if (static_cast<GLuint>(bound) == framebuffer_) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer_);
+  glDeleteRenderbuffers(1, &color_buffer_);
+  glDeleteRenderbuffers(1, &depth_buffer_);
+  framebuffer_ = color_buffer_ = depth_buffer_ = 0;
+}
+
+void GlScreen::RenderOffscreen(int width, int height, bool keep_frame) {
   if (framebuffer_ == 0) {
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &color_buffer_);
@@ -201,8 +205,17 @@ void GlScreen::RenderOffscreen(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                             depth_buffer_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderDirect();
     throw std::runtime_error("window: cannot make an offscreen frame for scaling");
+  }
+  if (keep_frame) {
+    {
+      SavedState saved;
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   }
 }
 

@@ -32,8 +32,12 @@ class GlScreen {
   void DrawPicture(SDL_Surface* picture, ScreenRect place, int drawable_width, int drawable_height);
 
   // From now on the 3D device draws into an offscreen frame of width x height, which
-  // ShowScaledFrame puts on the screen.
-  void RenderOffscreen(int width, int height);
+  // ShowScaledFrame puts on the screen. With `keep_frame` it starts as the drawable's bottom-left
+  // width x height (the frame drawn there so far). Throws when no such frame can be made.
+  void RenderOffscreen(int width, int height, bool keep_frame = false);
+
+  // From now on the 3D device draws into the drawable again; the offscreen frame is freed.
+  void RenderDirect();
 
   // Copies the offscreen frame to the drawable, scaled into `place` with black around it.
   void ShowScaledFrame(ScreenRect place, int drawable_width, int drawable_height);

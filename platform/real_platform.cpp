@@ -7,6 +7,7 @@ RealPlatform::RealPlatform(const std::filesystem::path& data_directory,
                            const std::filesystem::path& mesh_reader, EndSignals& end_signals,
                            const DeviceFactoryMaker& make_devices)
     : window_(data_directory),
+      x_keyboard_(window_.NativeId()),
       keyboard_(x_keyboard_, pads_),
       dialogs_(window_.NativeId()),
       devices_(make_devices(window_)),

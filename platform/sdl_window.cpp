@@ -119,7 +119,9 @@ void SdlWindow::SetDisplayMode(int32_t width, int32_t height, int32_t bits_per_p
     SDL_SetWindowSize(window_, width, height);
     if (SDL_SetWindowDisplayMode(window_, &chosen) == 0 &&
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) {
-      scaled_ = false;
+      // Some servers (Xwayland) only pretend to change the mode and give the window the whole
+      // screen; the frames are then scaled to the drawable like those of a missing mode.
+      FollowDrawableSize();
       loading_dirty_ = true;
       return;
     }
@@ -136,8 +138,7 @@ void SdlWindow::SetDisplayMode(int32_t width, int32_t height, int32_t bits_per_p
   SDL_SetWindowSize(window_, bounds.w, bounds.h);
   SDL_SetWindowPosition(window_, bounds.x, bounds.y);
   SetFullScreenStateHint(window_);
-  scaled_ = bounds.w != width || bounds.h != height;
-  if (gl_context_ != nullptr) StartOffscreenIfScaled();
+  FollowDrawableSize();
   loading_dirty_ = true;
 }
 
@@ -183,6 +184,7 @@ void SdlWindow::SetStatusVisible(bool visible) {
 
 bool SdlWindow::DoEvents() {
   bool close_requested = false;
+  bool size_changed = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) {
@@ -197,6 +199,7 @@ bool SdlWindow::DoEvents() {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           loading_dirty_ = true;
+          size_changed = true;
           break;
         default:
           break;
@@ -204,6 +207,8 @@ bool SdlWindow::DoEvents() {
     }
   }
   if (end_signals_ != nullptr && end_signals_->Requested()) close_requested = true;
+  // Before the next frame is drawn, so it goes where the new size needs it.
+  if (size_changed && !unloaded_) FollowDrawableSize();
   if (shown_ && !loading_done_ && loading_dirty_ && !unloaded_) DrawLoadingScreen();
   return close_requested;
 }
@@ -211,14 +216,18 @@ bool SdlWindow::DoEvents() {
 void SdlWindow::Present() {
   if (unloaded_ || gl_context_ == nullptr) return;
   loading_done_ = true;
+  int width = 0;
+  int height = 0;
+  DrawableSize(width, height);
+  // A frame drawn straight into a drawable that has changed size since lies in its corner: the
+  // offscreen frame takes it over and shows it scaled.
+  if (!FitsDrawable(width, height)) StartOffscreen(true);
   if (screen_->Offscreen()) {
-    int width = 0;
-    int height = 0;
-    DrawableSize(width, height);
     screen_->ShowScaledFrame(FitKeepingAspect(client_width_, client_height_, width, height), width,
                              height);
   }
   SDL_GL_SwapWindow(window_);
+  if (screen_->Offscreen() && FitsDrawable(width, height)) screen_->RenderDirect();
 }
 
 unsigned long SdlWindow::NativeId() {
@@ -254,7 +263,7 @@ void SdlWindow::MakeGlCurrent() {
   SDL_GL_SetSwapInterval(0);
   try {
     screen_ = std::make_unique<GlScreen>();
-    StartOffscreenIfScaled();
+    FollowDrawableSize();
   } catch (const std::exception& e) {
     gl_failure_ = e.what();
     screen_.reset();
@@ -274,9 +283,9 @@ void SdlWindow::DrawLoadingScreen() {
   int width = 0;
   int height = 0;
   DrawableSize(width, height);
-  const ScreenRect place =
-      scaled_ ? FitKeepingAspect(client_width_, client_height_, width, height)
-              : ScreenRect{0, height - client_height_, client_width_, client_height_};
+  const ScreenRect place = FitsDrawable(width, height)
+                               ? ScreenRect{0, 0, client_width_, client_height_}
+                               : FitKeepingAspect(client_width_, client_height_, width, height);
   screen_->DrawPicture(picture.get(), place, width, height);
   SDL_GL_SwapWindow(window_);
   loading_dirty_ = false;
@@ -286,9 +295,24 @@ void SdlWindow::DrawableSize(int& width, int& height) {
   SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
-void SdlWindow::StartOffscreenIfScaled() {
-  if (scaled_ && screen_ && !screen_->Offscreen()) {
-    screen_->RenderOffscreen(client_width_, client_height_);
+bool SdlWindow::FitsDrawable(int width, int height) const {
+  return width == client_width_ && height == client_height_;
+}
+
+void SdlWindow::FollowDrawableSize() {
+  if (!screen_) return;
+  int width = 0;
+  int height = 0;
+  DrawableSize(width, height);
+  if (!FitsDrawable(width, height)) StartOffscreen(false);
+}
+
+void SdlWindow::StartOffscreen(bool keep_frame) {
+  if (screen_->Offscreen() || offscreen_failed_) return;
+  try {
+    screen_->RenderOffscreen(client_width_, client_height_, keep_frame);
+  } catch (const std::runtime_error&) {
+    offscreen_failed_ = true;  // the frames stay unscaled in the drawable's corner
   }
 }
 

@@ -57,7 +57,13 @@ class SdlWindow : public Window {
  private:
   void DrawLoadingScreen();
   void DrawableSize(int& width, int& height);
-  void StartOffscreenIfScaled();
+  bool FitsDrawable(int width, int height) const;
+  // Draws the frames offscreen when the drawable is not the configured size (a full screen of
+  // another size, a mode the server only pretends to set, a window the compositor resized), so
+  // they are scaled to it; back to the drawable itself once the sizes agree again (in Present).
+  void FollowDrawableSize();
+  // `keep_frame`: the frame already drawn into the drawable's corner becomes the offscreen one.
+  void StartOffscreen(bool keep_frame);
 
   SDL_Window* window_ = nullptr;
   EndSignals* end_signals_ = nullptr;
@@ -69,7 +75,7 @@ class SdlWindow : public Window {
   bool loading_dirty_ = true;
   bool loading_done_ = false;  // the game has presented a frame
   bool shown_ = false;
-  bool scaled_ = false;  // full screen on a display without the configured mode
+  bool offscreen_failed_ = false;  // no offscreen frame could be made: no scaling
   bool unloaded_ = false;
   int client_width_ = 640;
   int client_height_ = 480;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -54,6 +56,27 @@ SpawnLauncher::~SpawnLauncher() {
 
 void SpawnLauncher::OpenWebPage(const std::string& address) {
   Start({opener_, address});
+  Child& child = children_.back();
+  int status = 0;
+  if (child.status.valid()) {
+    if (child.status.wait_for(verdict_time_) != std::future_status::ready) return;
+    status = child.status.get();
+  } else {
+    const auto deadline = std::chrono::steady_clock::now() + verdict_time_;
+    pid_t ended = 0;
+    while ((ended = waitpid(child.pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (ended == 0) return;
+  }
+  children_.pop_back();
+  // -1: reaped elsewhere, nothing known of it.
+  if (status == -1 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
+  const std::string how = WIFEXITED(status)
+                              ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                              : "was ended by a signal";
+  throw std::runtime_error("\"" + opener_ + "\" " + how);
 }
 
 pid_t SpawnLauncher::Start(const std::vector<std::string>& arguments) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <future>
 #include <string>
 #include <vector>
@@ -15,12 +16,18 @@ namespace platform {
 // lingers as a zombie while the game runs.
 class SpawnLauncher : public Launcher {
  public:
-  // `opener` is the desktop's program that opens an address in the user's browser.
-  explicit SpawnLauncher(std::string opener = "xdg-open") : opener_(std::move(opener)) {}
+  // `opener` is the desktop's program that opens an address in the user's browser. An opener that
+  // cannot open the address says so by ending with a failure status; OpenWebPage waits up to
+  // `verdict_time` for that (an opener still running then is taken to have found a browser).
+  explicit SpawnLauncher(std::string opener = "xdg-open",
+                         std::chrono::milliseconds verdict_time = std::chrono::seconds(3))
+      : opener_(std::move(opener)), verdict_time_(verdict_time) {}
   ~SpawnLauncher() override;
   SpawnLauncher(const SpawnLauncher&) = delete;
   SpawnLauncher& operator=(const SpawnLauncher&) = delete;
 
+  // Throws std::system_error when the opener cannot be started, std::runtime_error when it ends
+  // with a failure within the verdict time.
   void OpenWebPage(const std::string& address) override;
 
   // Starts `arguments[0]` (looked up in PATH) with these arguments; does not wait. Returns the
@@ -41,6 +48,7 @@ class SpawnLauncher : public Launcher {
   void ForgetFinished();
 
   std::string opener_;
+  std::chrono::milliseconds verdict_time_;
   std::vector<Child> children_;
 };
 

@@ -41,10 +41,35 @@ void X11Keyboard::Acquire() {
     XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
     input_extension_ = opcode;
   }
+  if (game_window_ != 0) {
+    XSelectInput(display_, game_window_, FocusChangeMask);
+    has_focus_ = GameWindowFocused();
+  }
   ReadKeyCodes();
   // Read after the selections have reached the server (the query waits for its reply), so no
   // change is missed between the two.
-  XQueryKeymap(display_, keymap_.data());
+  XKeymap server{};
+  XQueryKeymap(display_, server.data());
+  keys_.Reread(server, X11KeyMirror::Clock::now());
+}
+
+bool X11Keyboard::GameWindowFocused() {
+  ::Window focus = 0;
+  int revert_to = 0;
+  XGetInputFocus(display_, &focus, &revert_to);
+  const ::Window root = DefaultRootWindow(display_);
+  // Up from the focus to the root: a window the game's does not contain ends at the root. A
+  // window gone meanwhile (an X error the game's handler drops) ends the walk too.
+  for (::Window window = focus; window != None && window != PointerRoot && window != root;) {
+    if (window == game_window_) return true;
+    ::Window root_return = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, window, &root_return, &parent, &children, &count) == 0) break;
+    if (children != nullptr) XFree(children);
+    window = parent;
+  }
+  return false;
 }
 
 void X11Keyboard::ReadKeyCodes() {
@@ -63,13 +88,18 @@ void X11Keyboard::ReadKeyCodes() {
 }
 
 // Only what was selected above arrives on this connection: raw key events, the keyboard
-// extension's key map events and, on a server without that extension, a core MappingNotify (sent
-// to every client).
+// extension's key map events, the game window's focus changes and, on a server without the
+// keyboard extension, a core MappingNotify (sent to every client).
 void X11Keyboard::TakeEvents() {
   bool new_key_map = false;
+  bool focus_changed = false;
   while (XEventsQueued(display_, QueuedAfterReading) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
+    if (event.type == FocusIn || event.type == FocusOut) {
+      focus_changed = true;
+      continue;
+    }
     if (xkb_event_base_ >= 0 && event.type == xkb_event_base_) {
       new_key_map = true;
       continue;
@@ -84,22 +114,30 @@ void X11Keyboard::TakeEvents() {
         !XGetEventData(display_, &cookie)) {
       continue;
     }
-    const int code = static_cast<const XIRawEvent*>(cookie.data)->detail;
-    if (code >= 0 && code < static_cast<int>(keymap_.size() * 8)) {
-      const auto bit = static_cast<unsigned char>(1u << (code % 8));
-      auto& byte = reinterpret_cast<unsigned char&>(keymap_[static_cast<std::size_t>(code / 8)]);
-      byte = static_cast<unsigned char>(cookie.evtype == XI_RawKeyPress ? byte | bit : byte & ~bit);
-    }
+    keys_.Apply(static_cast<const XIRawEvent*>(cookie.data)->detail,
+                cookie.evtype == XI_RawKeyPress);
     XFreeEventData(display_, &cookie);
   }
   if (new_key_map) ReadKeyCodes();
+  // Asked only when the focus moved, not at every read.
+  if (focus_changed) {
+    const bool had_focus = has_focus_;
+    has_focus_ = GameWindowFocused();
+    if (has_focus_ && !had_focus) keys_.FocusGained();
+  }
 }
 
 void X11Keyboard::GetDeviceState(KeyState& keys) {
   if (display_ == nullptr) throw std::runtime_error("keyboard: the device is not acquired");
   TakeEvents();
-  if (input_extension_ < 0) XQueryKeymap(display_, keymap_.data());
-  keys = KeyStateFromXKeymap(keymap_, codes_);
+  const auto now = X11KeyMirror::Clock::now();
+  if (input_extension_ < 0 || keys_.RereadDue(now)) {
+    XKeymap server{};
+    XQueryKeymap(display_, server.data());
+    keys_.Reread(server, now);
+  }
+  keys = KeyStateFromXKeymap(keys_.Keymap(), codes_);
+  if (!has_focus_) keys[scan::kRightShift] = 0;
 }
 
 }  // namespace platform

@@ -2,20 +2,27 @@
 
 #include "platform/platform.h"
 #include "platform/x11_key_codes.h"
+#include "platform/x11_key_mirror.h"
 
 struct _XDisplay;
 
 namespace platform {
 
 // The keyboard of the whole X server, so keys count while another window has the focus. Uses its
-// own display connection. The server's key bitmap (XQueryKeymap) is read once when acquired; from
-// then on the server's raw key presses and releases (X Input 2.1 or later) keep a copy of it, so
-// a read waits for no reply from the server. Without that extension each read asks the server.
-// The game's keys are found by their key symbols in the server's key map when the device is
-// acquired, and again whenever the server announces a new key map.
+// own display connection. The server's raw key presses and releases (X Input 2.1 or later) keep a
+// copy of its key bitmap, so most reads wait for no reply from the server; the whole bitmap
+// (XQueryKeymap) is read when acquired, when the game's window gains the focus and about once a
+// second, so a release this client never saw cannot leave a key held. Without that extension
+// each read asks the server. The game's keys are found by their key symbols in the server's key
+// map when the device is acquired, and again whenever the server announces a new key map.
+//
+// Right Shift, which opens the cheat prompt, counts only while the game's window has the keyboard
+// focus: the prompt takes the focus, and text typed for another program must not land in it.
 class X11Keyboard : public Keyboard {
  public:
-  X11Keyboard() = default;
+  // `game_window`: the X window whose focus lets Right Shift count; 0 when there is none to
+  // watch (Right Shift then always counts).
+  explicit X11Keyboard(unsigned long game_window = 0) : game_window_(game_window) {}
   X11Keyboard(const X11Keyboard&) = delete;
   X11Keyboard& operator=(const X11Keyboard&) = delete;
   ~X11Keyboard() override;
@@ -25,15 +32,19 @@ class X11Keyboard : public Keyboard {
 
  private:
   void ReadKeyCodes();
-  // Applies what the server has sent so far, without waiting: raw key events to keymap_, and a
-  // new key map to codes_.
+  // Applies what the server has sent so far, without waiting: raw key events to keys_, a new
+  // key map to codes_, a change of focus to has_focus_.
   void TakeEvents();
+  // Whether the server's focus lies on the game's window (or a window inside it); asks the server.
+  bool GameWindowFocused();
 
   _XDisplay* display_ = nullptr;
   KeyCodeTable codes_{};
   int xkb_event_base_ = -1;   // the keyboard extension's event type; -1 without it
   int input_extension_ = -1;  // the X Input extension's opcode while raw events come in
-  XKeymap keymap_{};          // the server's key bitmap as the raw events left it
+  X11KeyMirror keys_;         // the server's key bitmap as this client knows it
+  unsigned long game_window_ = 0;
+  bool has_focus_ = true;
 };
 
 }  // namespace platform

@@ -1,9 +1,29 @@
 #include "game/play/cheat_codes.h"
 
+#include <exception>
+#include <filesystem>
+
 #include "game/play/traffic.h"
 #include "platform/file_address.h"
 
 namespace pondix {
+namespace {
+
+// Opens the About page in the desktop's browser. When no browser could be asked to, the player
+// is told so and where the page lies, and the game goes on.
+void OpenAboutPage(Game& game) {
+  const std::filesystem::path page = game.platform.data_directory / kAboutPage;
+  try {
+    game.platform.launcher.OpenWebPage(platform::FileAddress(page));
+  } catch (const std::exception& failure) {
+    game.platform.dialogs.MessageBox(
+        "The About page could not be opened in a web browser (" + std::string(failure.what()) +
+            ").\n\nThe page is the file " + page.string() + "; open it in a browser yourself.",
+        "Pondix", platform::MessageIcon::Exclamation);
+  }
+}
+
+}  // namespace
 
 std::string LowerCase(std::string text) {
   for (char& c : text) {
@@ -26,8 +46,7 @@ void CheatPrompt(Game& game) {
       game.sounds.MenuMusic->Stop();
     }
   } else if (code == "linkout") {
-    game.platform.launcher.OpenWebPage(
-        platform::FileAddress(game.platform.data_directory / kAboutPage));
+    OpenAboutPage(game);
   } else if (code == "zipcart") {
     RaiseSpeeds(game);
   }

@@ -11,7 +11,8 @@ inline constexpr const char* kAboutPage = "about.html";
 
 // Asks for a cheat code in a modal input box and applies it. The answer is lowered first and
 // must then equal a code exactly: "quillrank" debug display, "tallmoor" overhead view, "hushpad"
-// stops the menu music, "linkout" opens the About page, "zipcart" raises the speeds.
+// stops the menu music, "linkout" opens the About page (or says where it lies), "zipcart" raises
+// the speeds.
 void CheatPrompt(Game& game);
 
 // The answer as compared with the codes: ASCII letters lowered, everything else kept.

@@ -286,7 +286,7 @@ TEST_F(ConfigWindowTest, ControlsSitInFrontOfTheOnesListedAfterThem) {
       {f.chkFlat, f.chkFiltering, f.chkFS, f.Line3},
       {f.imgIcon, f.lblTitle},
       {f.picDisplay}};
-  const std::vector<Fl_Group*> containers = {&f, f.Frame2, f.picMainSkin, f.picPreview};
+  const std::vector<Fl_Group*> containers = {f.Panel(), f.Frame2, f.picMainSkin, f.picPreview};
   for (std::size_t s = 0; s < stacks.size(); ++s) {
     for (std::size_t i = 0; i + 1 < stacks[s].size(); ++i) {
       EXPECT_GT(containers[s]->find(stacks[s][i]), containers[s]->find(stacks[s][i + 1]))

@@ -1,10 +1,12 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "platform/x11_key_mirror.h"
 #include "platform/x11_keyboard.h"
 
 namespace platform {
@@ -174,6 +176,54 @@ TEST(X11Keyboard, ReadsBeforeAcquireFail) {
   X11Keyboard keyboard;
   KeyState keys{};
   EXPECT_THROW(keyboard.GetDeviceState(keys), std::runtime_error);
+}
+
+// The key bitmap kept between reads of the server's: a press whose release never reaches this
+// client (the focus moved away) holds the key only until the next read, which comes at once when
+// the game's window gains the focus and at the latest a period after the last.
+TEST(X11KeyMirror, AReleaseThatNeverArrivesHoldsAKeyOnlyUntilTheNextRead) {
+  constexpr int kUp = 111;
+  using std::chrono::milliseconds;
+  const X11KeyMirror::Clock::time_point start{std::chrono::seconds(100)};
+  const XKeymap all_up{};
+  struct Step {
+    enum { kPress, kRelease, kFocus, kWait } what;
+    int at_ms;
+    bool due, held;  // after the step: a read of the server due, Up held
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases{
+      {"the release lost, found by the periodic read",
+       {{Step::kPress, 10, false, true},
+        {Step::kWait, 999, false, true},
+        {Step::kWait, 1000, true, false}}},
+      {"the release lost, found when the focus comes back",
+       {{Step::kPress, 10, false, true}, {Step::kFocus, 20, true, false}}},
+      {"raw events between reads",
+       {{Step::kPress, 10, false, true}, {Step::kRelease, 20, false, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    X11KeyMirror mirror;
+    EXPECT_TRUE(mirror.RereadDue(start));  // nothing read yet
+    mirror.Reread(all_up, start);
+    for (const Step& step : c.steps) {
+      const auto now = start + milliseconds(step.at_ms);
+      if (step.what == Step::kPress || step.what == Step::kRelease) {
+        mirror.Apply(kUp, step.what == Step::kPress);
+      } else if (step.what == Step::kFocus) {
+        mirror.FocusGained();
+      }
+      EXPECT_EQ(mirror.RereadDue(now), step.due) << "at " << step.at_ms << " ms";
+      // As the keyboard does: the server's bitmap (the key is up there) when a read is due.
+      if (mirror.RereadDue(now)) mirror.Reread(all_up, now);
+      const KeyState keys = KeyStateFromXKeymap(mirror.Keymap(), kEvdev.Codes());
+      EXPECT_EQ(keys[scan::kUp] != 0, step.held) << "at " << step.at_ms << " ms";
+    }
+  }
 }
 
 }  // namespace

@@ -86,6 +86,29 @@ TEST(SpawnLauncher, AFinishedChildIsReapedAtOnce) {
   EXPECT_TRUE(WIFEXITED(statuses[0]) && WEXITSTATUS(statuses[0]) == 4) << statuses[0];
 }
 
+// The opener's verdict: a failure status within the verdict time is an error that names the
+// opener; one still running then (a browser that stays open) is taken to have worked.
+TEST(SpawnLauncher, AnOpenerThatFailsIsAnError) {
+  const struct {
+    const char* opener;
+    bool fails;
+  } cases[] = {{"true", false}, {"false", true}, {"sleep", false}};
+  for (const auto& c : cases) {
+    SpawnLauncher launcher(c.opener, std::chrono::milliseconds(300));
+    // `sleep 5` stays past the verdict time; true and false ignore the argument.
+    if (c.fails) {
+      try {
+        launcher.OpenWebPage("5");
+        ADD_FAILURE() << c.opener << " was taken to have worked";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(c.opener), std::string::npos) << e.what();
+      }
+    } else {
+      EXPECT_NO_THROW(launcher.OpenWebPage("5")) << c.opener;
+    }
+  }
+}
+
 TEST(SpawnLauncher, MissingProgramThrows) {
   SpawnLauncher launcher("no-such-opener-for-pondix");
   EXPECT_THROW(launcher.OpenWebPage("https://example.org/"), std::system_error);

@@ -16,6 +16,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gl_screen.h"
 
@@ -67,6 +69,22 @@ class SdlWindowTest : public ::testing::Test {
     window_->MakeGlCurrent();
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    window_->Present();
+    Settle();
+  }
+
+  // A frame of width x height as the 3D device draws one: black, with its top-left quarter red,
+  // and nothing drawn outside it.
+  void PresentQuarterFrame(int width, int height) {
+    window_->MakeGlCurrent();
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, height / 2, width / 2, height / 2);  // GL counts rows from the bottom
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     window_->Present();
     Settle();
   }
@@ -147,6 +165,44 @@ TEST_F(SdlWindowTest, LoadingScreenShowsUntilTheFirstFrame) {
   window_->SetStatusText("changed");  // no loading screen drawn any more
   Settle();
   EXPECT_EQ(ScreenPixel(at.x + 320, at.y + 460), (Rgb{255, 0, 0}));
+}
+
+// The window's drawable changes size after it was shown, by another client's doing (a compositor
+// giving the window the whole screen, a server that only pretends to switch the display mode):
+// the frames, still drawn at the configured size, are scaled to the drawable keeping their
+// aspect; once the sizes agree again they are drawn straight into it.
+TEST_F(SdlWindowTest, FramesAreScaledToADrawableOfAnotherSize) {
+  window_->SetClientSize(320, 240);
+  window_->Show();
+  Settle();
+  const ::Window id = window_->NativeId();
+  const auto pixel = [&](int x, int y) {
+    const XWindowAttributes at = Attributes();
+    return ScreenPixel(at.x + x, at.y + y);
+  };
+  const Rgb red{255, 0, 0}, black{0, 0, 0};
+  struct Case {
+    int width, height;  // the drawable's size
+    std::vector<std::pair<std::pair<int, int>, Rgb>> pixels;
+  };
+  const std::vector<Case> cases{
+      {320, 240, {{{10, 10}, red}, {{150, 110}, red}, {{170, 130}, black}}},
+      {640, 480, {{{10, 10}, red}, {{310, 230}, red}, {{330, 250}, black}, {{10, 470}, black}}},
+      // Wider than 4:3: bars at the sides, the frame 640 wide in the middle.
+      {960, 480, {{{170, 10}, red}, {{470, 230}, red}, {{490, 250}, black}, {{150, 10}, black}}},
+      {320, 240, {{{10, 10}, red}, {{150, 110}, red}, {{170, 130}, black}}},
+  };
+  for (const Case& c : cases) {
+    XResizeWindow(display_, id, c.width, c.height);
+    XSync(display_, False);
+    Settle();
+    ASSERT_EQ(Attributes().width, c.width);
+    PresentQuarterFrame(320, 240);
+    for (const auto& [place, colour] : c.pixels) {
+      EXPECT_EQ(pixel(place.first, place.second), colour)
+          << c.width << "x" << c.height << " at " << place.first << "," << place.second;
+    }
+  }
 }
 
 // Full screen at a size the display does not offer (it offers only its own): the window covers

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -78,6 +79,55 @@ TEST(X11Keyboard, SeesKeysHeldOnTheServer) {
       EXPECT_EQ(keys[scan::kLeft], step.left_down ? 0x80 : 0);
     }
   }
+}
+
+// Reads the keyboard until Right Shift and Up read as expected, for up to two seconds (the
+// server's events reach the keyboard's own connection a moment after the change).
+::testing::AssertionResult ReadsSoon(X11Keyboard& keyboard, bool shift, bool up) {
+  KeyState keys{};
+  for (int i = 0; i < 200; ++i) {
+    keyboard.GetDeviceState(keys);
+    if ((keys[scan::kRightShift] != 0) == shift && (keys[scan::kUp] != 0) == up) {
+      return ::testing::AssertionSuccess();
+    }
+    usleep(10000);
+  }
+  return ::testing::AssertionFailure()
+         << "Right Shift " << (keys[scan::kRightShift] != 0) << ", Up " << (keys[scan::kUp] != 0);
+}
+
+// Right Shift counts only while the game's window has the keyboard focus; the other keys count
+// wherever the focus is.
+TEST(X11Keyboard, RightShiftCountsOnlyWhileTheGameWindowHasTheFocus) {
+  if (getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
+  const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+  ASSERT_NE(display, nullptr);
+  Display* d = display.get();
+  const ::Window root = DefaultRootWindow(d);
+  const ::Window game = XCreateSimpleWindow(d, root, 0, 0, 64, 64, 0, 0, 0);
+  const ::Window other = XCreateSimpleWindow(d, root, 100, 0, 64, 64, 0, 0, 0);
+  XMapWindow(d, game);
+  XMapWindow(d, other);
+  XSync(d, False);
+  const auto focus = [d](::Window window) {
+    XSetInputFocus(d, window, RevertToParent, CurrentTime);
+    XSync(d, False);
+  };
+  focus(game);
+
+  X11Keyboard keyboard(game);
+  keyboard.Acquire();
+  // Right Shift by its key code: xdotool's Shift_R presses the left one as well.
+  Press({"keydown", "62", "Up"});
+  EXPECT_TRUE(ReadsSoon(keyboard, true, true)) << "focus on the game";
+  focus(other);
+  EXPECT_TRUE(ReadsSoon(keyboard, false, true)) << "focus on another window";
+  focus(root);
+  EXPECT_TRUE(ReadsSoon(keyboard, false, true)) << "focus on the root window";
+  focus(game);
+  EXPECT_TRUE(ReadsSoon(keyboard, true, true)) << "focus back on the game";
+  Press({"keyup", "62", "Up"});
+  EXPECT_TRUE(ReadsSoon(keyboard, false, false)) << "keys let go";
 }
 
 }  // namespace

@@ -206,13 +206,19 @@ TEST_F(InPlayTest, CheatCodesAreLoweredAndMustMatchExactly) {
             "file://" + (folder_ / "about.html").string());
 }
 
-TEST_F(InPlayTest, AFailingLauncherEndsOnlyThatCommand) {
+// No browser could be asked to open the About page: a message box says so and names the page's
+// file, and the rest of the frame's keys still act.
+TEST_F(InPlayTest, AFailingLauncherIsReportedAndTheGameGoesOn) {
   doubles_.launcher.SetFailing(true);
   doubles_.dialogs.QueueAnswer("linkout");
   const platform::KeyState keys = Keys({scan::kRightShift, scan::kEnd});
   keyboard_.SetScript([&](std::int64_t) { return keys; });
-  EXPECT_THROW(ReadKeys(game_, false), std::exception);
-  EXPECT_EQ(game_.state.CameraView, 2);  // the rest of ReadKeys did not run this frame
+  ReadKeys(game_, false);
+  const platform::ShownDialog& box = doubles_.dialogs.Shown().back();
+  EXPECT_EQ(box.kind, "MessageBox");
+  EXPECT_EQ(box.title, "Pondix");
+  EXPECT_NE(box.text.find((folder_ / "about.html").string()), std::string::npos) << box.text;
+  EXPECT_EQ(game_.state.CameraView, 3);  // End, read after the prompt, still acted
 }
 
 }  // namespace

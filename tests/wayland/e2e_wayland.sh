@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The programs on a Wayland desktop through Xwayland (sway), keys sent through the compositor:
+# windowed play (Enter, a hop, Escape, the menu's Quit); full screen at sizes the server only
+# pretends to switch to, filling the output with the game's picture (4:3, bars above and below),
+# and the desktop back as it was after the menu's Quit; the settings window's outline, the
+# desktop showing at its corners; Right Shift typed into another program's window opening no
+# cheat prompt, while typed into the game's it does.
+#   scripts/with_sway bash e2e_wayland.sh BIN_DIR
+set -uo pipefail
+bin=$(cd "${1:?usage: e2e_wayland.sh BIN_DIR}" && pwd)
+source "$(dirname "$0")/lib.sh"
+
+output_width=1280
+output_height=1024
+
+# Starts the game with the settings FULL WIDTH HEIGHT; sets $app, $pid and $game.
+start_game() {
+  app=$(new_app "$bin")
+  put_settings "$app" "$1" "$2" "$3"
+  start_program "$app" pondix
+  game=$(wait_game_window 60) || {
+    fail "$1 $2x$3: the game window never showed"
+    return 1
+  }
+}
+
+# In play: Escape returns to the menu, Down chooses Quit (its slide takes some frames) and Enter
+# quits; the game must then end with status 0.
+quit_through_menu() {
+  keys -P Escape -s 200 -p Escape -s 300 -P Down -s 200 -p Down -s 1000 -P Return -s 600 -p Return
+  wait_exit "$pid" 30 || fail "$1: the game did not end"
+  expect_clean_end "$app" 0 "$1"
+}
+
+# Whether the picture FILE shows a frame of 4:3 filling the output: nothing black just inside its
+# corners, its edges' middles and its centre, and black bars above and below it.
+fills_output() {
+  local file=$1 height=$((output_width * 3 / 4)) top x y
+  top=$(((output_height - height) / 2))
+  for x in 6 $((output_width / 2)) $((output_width - 7)); do
+    for y in $((top + 6)) $((top + height / 2)) $((top + height - 7)); do
+      [[ $(rgb_at "$file" "$x" "$y") != "0 0 0" ]] || return 1
+    done
+    [[ $(rgb_at "$file" "$x" $((top / 2))) == "0 0 0" ]] || return 1
+    [[ $(rgb_at "$file" "$x" $((output_height - top / 2))) == "0 0 0" ]] || return 1
+  done
+}
+
+echo "-- windowed play: Enter, a hop, Escape and the menu's Quit"
+if start_game FALSE 640 480; then
+  hold Return 400
+  wait_for 60 caption_is "$game" 21.6 || fail "windowed: Enter did not start play"
+  hold Up 150
+  wait_for 30 caption_is "$game" 18.54 || fail "windowed: Up did not hop the frog"
+  quit_through_menu windowed
+fi
+
+for size in 640x480 1024x768; do
+  echo "-- full screen at $size fills the output"
+  start_game TRUE "${size%x*}" "${size#*x}" || continue
+  hold Return 400
+  wait_for 60 caption_is "$game" 21.6 || fail "full screen $size: Enter did not start play"
+  picture=
+  filled() { picture=$(grab "wayland-fullscreen-$size") && fills_output "$picture"; }
+  wait_for 20 filled || fail "full screen $size: the output is not filled (see $picture)"
+  quit_through_menu "full screen $size"
+  after=$(grab "wayland-after-fullscreen-$size")
+  [[ $(rgb_at "$after" 5 5) == "$desktop_rgb" && $(rgb_at "$after" 1274 1018) == "$desktop_rgb" ]] ||
+    fail "full screen $size: the desktop did not come back"
+  [[ $(screen_size) == "${output_width}x$output_height" ]] || fail "the screen stayed $(screen_size)"
+done
+
+echo "-- the settings window: the desktop shows at its corners"
+app=$(new_app "$bin")
+put_settings "$app" FALSE 640 480
+start_program "$app" config
+if form=$(wait_window 30 Config); then
+  eval "$(xdotool getwindowgeometry --shell "$form")"
+  corners_show_desktop() {
+    picture=$(grab wayland-config) || return 1
+    local x y
+    for x in $((X + 1)) $((X + WIDTH - 2)); do
+      for y in $((Y + 1)) $((Y + HEIGHT - 2)); do
+        [[ $(rgb_at "$picture" "$x" "$y") == "$desktop_rgb" ]] || return 1
+      done
+    done
+    # The skin itself is drawn: its body is not the desktop's grey.
+    [[ $(rgb_at "$picture" $((X + WIDTH / 2)) $((Y + HEIGHT - 20))) != "$desktop_rgb" ]]
+  }
+  wait_for 20 corners_show_desktop || fail "settings window: its corners hide the desktop (see $picture)"
+  # Tab moves from the skin to Save, then to Quit; space presses Quit.
+  keys -k Tab -s 100 -k Tab -s 100 -k space
+  wait_exit "$pid" 20 || fail "settings window: Quit by the keyboard did not end it"
+  expect_clean_end "$app" 0 "settings window"
+else
+  fail "the settings window never showed"
+fi
+
+echo "-- Right Shift opens the cheat prompt only from the game's window"
+if start_game FALSE 640 480; then
+  hold Return 400
+  wait_for 60 caption_is "$game" 21.6 || fail "focus: Enter did not start play"
+  xmessage -name other -geometry 300x100+0+0 "another program" &
+  other_pid=$!
+  started+=("$other_pid")
+  other=$(wait_window 20 other) || fail "focus: the other program's window never showed"
+  wait_for 10 has_focus $((other)) || fail "focus: the other program's window did not get the focus"
+  hold Shift_R 300
+  sleep 2
+  ! shown_window "Enter Code" >/dev/null || fail "focus: Right Shift typed elsewhere opened the prompt"
+  kill "$other_pid"
+  swaymsg "[class=\"pondix\"] focus" >/dev/null
+  wait_for 10 has_focus $((game)) || fail "focus: the game's window did not get the focus back"
+  hold Shift_R 300
+  wait_window 20 "Enter Code" >/dev/null || fail "focus: Right Shift typed into the game opened no prompt"
+  kill -TERM "$pid"
+  wait_exit "$pid" 30 || fail "focus: the game did not end on SIGTERM"
+  expect_clean_end "$app" 0 "focus"
+fi
+finish
