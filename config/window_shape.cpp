@@ -28,15 +28,19 @@ void ShowShaped(Fl_Window& window, const std::vector<RegionRect>& outline) {
   fl_open_display();
   XGrabServer(fl_display);
   window.show();
-  SetWindowShape(window, outline);
-  // A subwindow of the window's size is cut the same way: under a compositor the top-level
-  // window's own shape may not clip what its subwindows draw.
+  // Subwindows first: under a compositor the window's own shape does not clip what its
+  // subwindows left in its picture.
   for (int i = 0; i < window.children(); ++i) {
     Fl_Window* inner = window.child(i)->as_window();
     if (inner == nullptr) continue;
     inner->show();
     SetWindowShape(*inner, outline);
   }
+  // What they drew before their outline, outside the window's own outline, stays in the picture a
+  // compositor shows unless the window's background covers it now, while the window is whole (a
+  // window without a background is left as it is).
+  if (const Window xid = fl_xid(&window)) XClearWindow(fl_display, xid);
+  SetWindowShape(window, outline);
   XUngrabServer(fl_display);
   XFlush(fl_display);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The programs on a Wayland desktop through Xwayland (sway), keys sent through the compositor:
-# windowed play (Enter, a hop, Escape, the menu's Quit); full screen at sizes the server only
+# windowed play (Enter, hops, Escape, the menu's Quit); full screen at sizes the server only
 # pretends to switch to, filling the output with the game's picture (4:3, bars above and below),
 # and the desktop back as it was after the menu's Quit; the settings window's outline, the
 # desktop showing at its corners; Right Shift typed into another program's window opening no
@@ -24,11 +24,39 @@ start_game() {
   }
 }
 
+# Holds KEY (400 ms, long enough to be read on a busy machine) until COMMAND... succeeds, at most
+# TRIES times. A key pressed while the game still loads is not read, and on a busy machine a
+# press can fall between two reads of the keys: so a key is pressed again until its effect shows.
+press_until() {
+  local key=$1 tries=$2
+  shift 2
+  until "$@"; do
+    ((tries-- > 0)) || return 1
+    hold "$key" 400
+    wait_for 2 "$@" && return 0
+  done
+}
+
+# Enter in the menu starts play: the caption then shows the frog on the start line.
+start_play() {
+  press_until Return 60 caption_is "$game" 21.6
+}
+
+game_ended() {
+  ! kill -0 "$pid" 2>/dev/null
+}
+
 # In play: Escape returns to the menu, Down chooses Quit (its slide takes some frames) and Enter
-# quits; the game must then end with status 0.
+# quits; the game must then end with status 0. Tried again from the start when the game goes on:
+# from the menu, Escape does nothing and Down keeps Quit.
 quit_through_menu() {
-  keys -P Escape -s 200 -p Escape -s 300 -P Down -s 200 -p Down -s 1000 -P Return -s 600 -p Return
-  wait_exit "$pid" 30 || fail "$1: the game did not end"
+  local tries=3
+  until game_ended; do
+    ((tries-- > 0)) || break
+    keys -P Escape -s 400 -p Escape -s 300 -P Down -s 400 -p Down -s 1500 -P Return -s 600 -p Return
+    wait_for 10 game_ended
+  done
+  wait_exit "$pid" 10 || fail "$1: the game did not end"
   expect_clean_end "$app" 0 "$1"
 }
 
@@ -46,20 +74,18 @@ fills_output() {
   done
 }
 
-echo "-- windowed play: Enter, a hop, Escape and the menu's Quit"
+echo "-- windowed play: Enter, hops, Escape and the menu's Quit"
 if start_game FALSE 640 480; then
-  hold Return 400
-  wait_for 60 caption_is "$game" 21.6 || fail "windowed: Enter did not start play"
-  hold Up 150
-  wait_for 30 caption_is "$game" 18.54 || fail "windowed: Up did not hop the frog"
+  start_play || fail "windowed: Enter did not start play"
+  # More than one hop may start.
+  press_until Up 5 caption_left "$game" 21.6 || fail "windowed: Up did not hop the frog"
   quit_through_menu windowed
 fi
 
 for size in 640x480 1024x768; do
   echo "-- full screen at $size fills the output"
   start_game TRUE "${size%x*}" "${size#*x}" || continue
-  hold Return 400
-  wait_for 60 caption_is "$game" 21.6 || fail "full screen $size: Enter did not start play"
+  start_play || fail "full screen $size: Enter did not start play"
   picture=
   filled() { picture=$(grab "wayland-fullscreen-$size") && fills_output "$picture"; }
   wait_for 20 filled || fail "full screen $size: the output is not filled (see $picture)"
@@ -84,8 +110,13 @@ if form=$(wait_window 30 Config); then
         [[ $(rgb_at "$picture" "$x" "$y") == "$desktop_rgb" ]] || return 1
       done
     done
-    # The skin itself is drawn: its body is not the desktop's grey.
-    [[ $(rgb_at "$picture" $((X + WIDTH / 2)) $((Y + HEIGHT - 20))) != "$desktop_rgb" ]]
+    # The skin itself is drawn: bare parts of it (the body at the left, the title strip) show
+    # as in the skin's picture.
+    for x_y in "8 90" "200 8"; do
+      set -- $x_y
+      [[ $(rgb_at "$picture" $((X + $1)) $((Y + $2))) == $(rgb_at "$bin/skin.bmp" "$1" "$2") ]] ||
+        return 1
+    done
   }
   wait_for 20 corners_show_desktop || fail "settings window: its corners hide the desktop (see $picture)"
   # Tab moves from the skin to Save, then to Quit; space presses Quit.
@@ -98,21 +129,20 @@ fi
 
 echo "-- Right Shift opens the cheat prompt only from the game's window"
 if start_game FALSE 640 480; then
-  hold Return 400
-  wait_for 60 caption_is "$game" 21.6 || fail "focus: Enter did not start play"
+  start_play || fail "focus: Enter did not start play"
   xmessage -name other -geometry 300x100+0+0 "another program" &
   other_pid=$!
   started+=("$other_pid")
   other=$(wait_window 20 other) || fail "focus: the other program's window never showed"
   wait_for 10 has_focus $((other)) || fail "focus: the other program's window did not get the focus"
-  hold Shift_R 300
+  hold Shift_R 1500
   sleep 2
   ! shown_window "Enter Code" >/dev/null || fail "focus: Right Shift typed elsewhere opened the prompt"
   kill "$other_pid"
   swaymsg "[class=\"pondix\"] focus" >/dev/null
   wait_for 10 has_focus $((game)) || fail "focus: the game's window did not get the focus back"
-  hold Shift_R 300
-  wait_window 20 "Enter Code" >/dev/null || fail "focus: Right Shift typed into the game opened no prompt"
+  press_until Shift_R 5 shown_window "Enter Code" >/dev/null ||
+    fail "focus: Right Shift typed into the game opened no prompt"
   kill -TERM "$pid"
   wait_exit "$pid" 30 || fail "focus: the game did not end on SIGTERM"
   expect_clean_end "$app" 0 "focus"
