@@ -42,7 +42,9 @@ void X11Keyboard::Acquire() {
     input_extension_ = opcode;
   }
   if (game_window_ != 0) {
-    XSelectInput(display_, game_window_, FocusChangeMask);
+    // The pointer's crossings count too: while the focus follows the pointer (PointerRoot) they
+    // move the keys without a focus event.
+    XSelectInput(display_, game_window_, FocusChangeMask | EnterWindowMask | LeaveWindowMask);
     has_focus_ = GameWindowFocused();
   }
   ReadKeyCodes();
@@ -58,9 +60,24 @@ bool X11Keyboard::GameWindowFocused() {
   int revert_to = 0;
   XGetInputFocus(display_, &focus, &revert_to);
   const ::Window root = DefaultRootWindow(display_);
+  if (focus == PointerRoot) {
+    // The keys go to the window under the pointer: down from the root along the pointer.
+    for (::Window window = root; window != None;) {
+      if (window == game_window_) return true;
+      ::Window root_return = 0, child = None;
+      int root_x = 0, root_y = 0, x = 0, y = 0;
+      unsigned int buttons = 0;
+      if (!XQueryPointer(display_, window, &root_return, &child, &root_x, &root_y, &x, &y,
+                         &buttons)) {
+        break;
+      }
+      window = child;
+    }
+    return false;
+  }
   // Up from the focus to the root: a window the game's does not contain ends at the root. A
   // window gone meanwhile (an X error the game's handler drops) ends the walk too.
-  for (::Window window = focus; window != None && window != PointerRoot && window != root;) {
+  for (::Window window = focus; window != None && window != root;) {
     if (window == game_window_) return true;
     ::Window root_return = 0, parent = 0;
     ::Window* children = nullptr;
@@ -88,7 +105,8 @@ void X11Keyboard::ReadKeyCodes() {
 }
 
 // Only what was selected above arrives on this connection: raw key events, the keyboard
-// extension's key map events, the game window's focus changes and, on a server without the
+// extension's key map events, the game window's focus changes and pointer crossings and, on a
+// server without the
 // keyboard extension, a core MappingNotify (sent to every client).
 void X11Keyboard::TakeEvents() {
   bool new_key_map = false;
@@ -96,7 +114,8 @@ void X11Keyboard::TakeEvents() {
   while (XEventsQueued(display_, QueuedAfterReading) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
-    if (event.type == FocusIn || event.type == FocusOut) {
+    if (event.type == FocusIn || event.type == FocusOut || event.type == EnterNotify ||
+        event.type == LeaveNotify) {
       focus_changed = true;
       continue;
     }

@@ -124,6 +124,14 @@ TEST(X11Keyboard, RightShiftCountsOnlyWhileTheGameWindowHasTheFocus) {
   EXPECT_TRUE(ReadsSoon(keyboard, false, true)) << "focus on another window";
   focus(root);
   EXPECT_TRUE(ReadsSoon(keyboard, false, true)) << "focus on the root window";
+  // The focus follows the pointer: the keys go to the window under it.
+  focus(PointerRoot);
+  XWarpPointer(d, None, root, 0, 0, 0, 0, 120, 10);
+  XSync(d, False);
+  EXPECT_TRUE(ReadsSoon(keyboard, false, true)) << "the pointer on another window";
+  XWarpPointer(d, None, root, 0, 0, 0, 0, 20, 10);
+  XSync(d, False);
+  EXPECT_TRUE(ReadsSoon(keyboard, true, true)) << "the pointer on the game";
   focus(game);
   EXPECT_TRUE(ReadsSoon(keyboard, true, true)) << "focus back on the game";
   Press({"keyup", "62", "Up"});
