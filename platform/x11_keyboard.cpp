@@ -3,12 +3,17 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace platform {
 
 X11Keyboard::~X11Keyboard() {
+  if (query_ != nullptr) xcb_disconnect(query_);
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
@@ -40,6 +45,11 @@ void X11Keyboard::Acquire() {
     XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
     XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
     input_extension_ = opcode;
+    query_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(query_)) {
+      xcb_disconnect(query_);
+      query_ = nullptr;  // each read of the whole bitmap then waits for it
+    }
   }
   if (game_window_ != 0) {
     // The pointer's crossings count too: while the focus follows the pointer (PointerRoot) they
@@ -50,9 +60,45 @@ void X11Keyboard::Acquire() {
   ReadKeyCodes();
   // Read after the selections have reached the server (the query waits for its reply), so no
   // change is missed between the two.
+  RereadNow();
+}
+
+void X11Keyboard::RereadNow() {
   XKeymap server{};
   XQueryKeymap(display_, server.data());
   keys_.Reread(server, X11KeyMirror::Clock::now());
+}
+
+void X11Keyboard::RequestReread() {
+  if (query_ == nullptr) {
+    RereadNow();
+    return;
+  }
+  query_sequence_ = xcb_query_keymap(query_).sequence;
+  xcb_flush(query_);
+  query_pending_ = true;
+  keys_.Requested(X11KeyMirror::Clock::now());
+}
+
+void X11Keyboard::CollectReread() {
+  if (!query_pending_) return;
+  void* reply = nullptr;
+  xcb_generic_error_t* error = nullptr;
+  if (xcb_poll_for_reply(query_, query_sequence_, &reply, &error) == 0) {
+    if (xcb_connection_has_error(query_) == 0) return;  // not yet
+    xcb_disconnect(query_);
+    query_ = nullptr;
+  }
+  query_pending_ = false;
+  if (reply != nullptr) {
+    XKeymap server{};
+    std::memcpy(server.data(), static_cast<xcb_query_keymap_reply_t*>(reply)->keys, server.size());
+    keys_.Reread(server, X11KeyMirror::Clock::now());
+    std::free(reply);
+  } else {
+    std::free(error);
+    RereadNow();
+  }
 }
 
 bool X11Keyboard::GameWindowFocused() {
@@ -149,11 +195,11 @@ void X11Keyboard::TakeEvents() {
 void X11Keyboard::GetDeviceState(KeyState& keys) {
   if (display_ == nullptr) throw std::runtime_error("keyboard: the device is not acquired");
   TakeEvents();
-  const auto now = X11KeyMirror::Clock::now();
-  if (input_extension_ < 0 || keys_.RereadDue(now)) {
-    XKeymap server{};
-    XQueryKeymap(display_, server.data());
-    keys_.Reread(server, now);
+  if (input_extension_ < 0) {
+    RereadNow();
+  } else {
+    CollectReread();
+    if (keys_.RereadDue(X11KeyMirror::Clock::now())) RequestReread();
   }
   keys = KeyStateFromXKeymap(keys_.Keymap(), codes_);
   if (!has_focus_) keys[scan::kRightShift] = 0;

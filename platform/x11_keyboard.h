@@ -5,15 +5,17 @@
 #include "platform/x11_key_mirror.h"
 
 struct _XDisplay;
+struct xcb_connection_t;
 
 namespace platform {
 
 // The keyboard of the whole X server, so keys count while another window has the focus. Uses its
 // own display connection. The server's raw key presses and releases (X Input 2.1 or later) keep a
-// copy of its key bitmap, so most reads wait for no reply from the server; the whole bitmap
-// (XQueryKeymap) is read when acquired, when the game's window gains the focus and about once a
-// second, so a release this client never saw cannot leave a key held. Without that extension
-// each read asks the server. The game's keys are found by their key symbols in the server's key
+// copy of its key bitmap, so a read waits for no reply from the server. The whole bitmap is read
+// when acquired, and asked for again when the game's window gains the focus and about once a
+// second (on a second connection, its answer taken at a later read without waiting), so a
+// release this client never saw cannot leave a key held. Without that extension each read asks
+// the server. The game's keys are found by their key symbols in the server's key
 // map when the device is acquired, and again whenever the server announces a new key map.
 //
 // Right Shift, which opens the cheat prompt, counts only while the game's window has the keyboard
@@ -37,12 +39,20 @@ class X11Keyboard : public Keyboard {
   void TakeEvents();
   // Whether the server's focus lies on the game's window (or a window inside it); asks the server.
   bool GameWindowFocused();
+  // Reads the server's whole bitmap, waiting for it.
+  void RereadNow();
+  // Asks for the server's whole bitmap without waiting; takes an answer that has come.
+  void RequestReread();
+  void CollectReread();
 
   _XDisplay* display_ = nullptr;
   KeyCodeTable codes_{};
-  int xkb_event_base_ = -1;   // the keyboard extension's event type; -1 without it
-  int input_extension_ = -1;  // the X Input extension's opcode while raw events come in
-  X11KeyMirror keys_;         // the server's key bitmap as this client knows it
+  int xkb_event_base_ = -1;            // the keyboard extension's event type; -1 without it
+  int input_extension_ = -1;           // the X Input extension's opcode while raw events come in
+  X11KeyMirror keys_;                  // the server's key bitmap as this client knows it
+  xcb_connection_t* query_ = nullptr;  // where the bitmap is asked for without waiting
+  unsigned int query_sequence_ = 0;
+  bool query_pending_ = false;
   unsigned long game_window_ = 0;
   bool has_focus_ = true;
 };

@@ -226,5 +226,27 @@ TEST(X11KeyMirror, AReleaseThatNeverArrivesHoldsAKeyOnlyUntilTheNextRead) {
   }
 }
 
+// A read of the server's bitmap asked for without waiting: the answer tells of keys as they were
+// when the server read them; raw events that came while it was on its way are newer and win.
+TEST(X11KeyMirror, EventsWhileAnAnswerIsOnItsWayWinOverIt) {
+  constexpr int kUp = 111, kLeft = 113;
+  const X11KeyMirror::Clock::time_point start{std::chrono::seconds(100)};
+  X11KeyMirror mirror;
+  mirror.Reread(XKeymap{}, start);
+  mirror.Apply(kUp, true);
+  mirror.Apply(kLeft, true);  // its release will never arrive
+  const auto asked = start + X11KeyMirror::kRereadPeriod;
+  ASSERT_TRUE(mirror.RereadDue(asked));
+  mirror.Requested(asked);
+  EXPECT_FALSE(mirror.RereadDue(asked + std::chrono::seconds(5)));  // one request at a time
+  mirror.Apply(kUp, false);  // after the server read its bitmap
+  mirror.Reread(WithKeysDown({kUp}), asked + std::chrono::milliseconds(30));
+  const KeyState keys = KeyStateFromXKeymap(mirror.Keymap(), kEvdev.Codes());
+  EXPECT_EQ(keys[scan::kUp], 0);
+  EXPECT_EQ(keys[scan::kLeft], 0);
+  EXPECT_FALSE(mirror.RereadDue(asked + std::chrono::milliseconds(999)));
+  EXPECT_TRUE(mirror.RereadDue(asked + X11KeyMirror::kRereadPeriod));
+}
+
 }  // namespace
 }  // namespace platform
