@@ -86,6 +86,7 @@ for size in 640x480 1024x768; do
   echo "-- full screen at $size fills the output"
   start_game TRUE "${size%x*}" "${size#*x}" || continue
   start_play || fail "full screen $size: Enter did not start play"
+  sleep 1  # the output shows the game's frames a moment after its caption
   picture=
   filled() { picture=$(grab "wayland-fullscreen-$size") && fills_output "$picture"; }
   wait_for 20 filled || fail "full screen $size: the output is not filled (see $picture)"
