@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The programs on a Wayland desktop through Xwayland (sway), keys sent through the compositor:
-# windowed play (Enter, hops, Escape, the menu's Quit); full screen at sizes the server only
-# pretends to switch to, filling the output with the game's picture (4:3, bars above and below),
+# windowed play (Enter, hops, the compositor's own full screen, Escape, the menu's Quit); full
+# screen at sizes the server only pretends to switch to, filling the output with the game's
+# picture (4:3, bars above and below),
 # and the desktop back as it was after the menu's Quit; the settings window's outline, the
 # desktop showing at its corners; Right Shift typed into another program's window opening no
 # cheat prompt, while typed into the game's it does.
@@ -74,11 +75,17 @@ fills_output() {
   done
 }
 
-echo "-- windowed play: Enter, hops, Escape and the menu's Quit"
+echo "-- windowed play: Enter, hops, the compositor's full screen, Escape and the menu's Quit"
 if start_game FALSE 640 480; then
   start_play || fail "windowed: Enter did not start play"
   # More than one hop may start.
   press_until Up 5 caption_left "$game" 21.6 || fail "windowed: Up did not hop the frog"
+  # The compositor's own full screen: the game's picture is scaled to the whole output.
+  swaymsg '[class="pondix"] fullscreen enable' >/dev/null
+  picture=
+  filled() { picture=$(grab wayland-compositor-fullscreen) && fills_output "$picture"; }
+  wait_for 20 filled || fail "compositor's full screen: the output is not filled (see $picture)"
+  swaymsg '[class="pondix"] fullscreen disable' >/dev/null
   quit_through_menu windowed
 fi
 
