@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "config/outlined_window.h"
+
 namespace {
 
 // The watcher below must be the only other client, and the keyboard tests' window must keep the
@@ -126,6 +128,32 @@ TEST(ShowShaped, NoOtherClientSeesTheWindowMappedWithoutItsOutline) {
   XSetAfterFunction(fl_display, nullptr);
   EXPECT_TRUE(pause_after_map.done) << "the window was never seen mapped";
   EXPECT_EQ(watcher.TopLeftInsideAtMap(), std::optional<bool>(false));
+  window.hide();
+}
+
+// Rectangles of `window`'s outline as the server holds it.
+int OutlineRectangles(Window window) {
+  int count = 0, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(fl_display, window, ShapeBounding, &count, &ordering);
+  if (rects) XFree(rects);
+  return count;
+}
+
+// The outlined window takes a visual with an alpha channel where the server has one (Xvfb does),
+// so a compositor shows the desktop around it; it and its panel are both cut to the outline.
+TEST(ShowShaped, AnOutlinedWindowAndItsPanelAreCutAndSeeThrough) {
+  config::OutlinedWindow window(100, 80, "Outlined");
+  const std::vector<config::RegionRect> outline = {{10, 0, 90, 10}, {0, 10, 100, 70}};
+  config::ShowShaped(window, outline);
+  ASSERT_TRUE(window.shown());
+  ASSERT_TRUE(window.Panel()->shown());
+  EXPECT_TRUE(window.HasAlpha());
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(fl_display, fl_xid(&window), &attributes);
+  EXPECT_EQ(attributes.depth, 32);
+  // The server may merge rows, never below one rectangle per distinct run of rows.
+  EXPECT_GE(OutlineRectangles(fl_xid(&window)), 2);
+  EXPECT_GE(OutlineRectangles(fl_xid(window.Panel())), 2);
   window.hide();
 }
 
