@@ -145,7 +145,7 @@ int Verify(const replay::Replay& replay, const std::filesystem::path& data_direc
            const std::function<bool()>& end_requested) {
   GameTimeClock clock;
   replay::SilentSound silence;
-  StderrDialogs dialogs;
+  NoDialogs dialogs;
   EndableWindow window(end_requested);
   HeadlessDeviceFactory devices;
   replay::NoRumble still;

@@ -1,7 +1,5 @@
 #include "game/shell/verify_services.h"
 
-#include <iostream>
-
 #include "game/scene/rm/device.h"
 #include "game/scene/rm/headless_renderer.h"
 
@@ -10,10 +8,6 @@ namespace pondix {
 std::shared_ptr<rm::Device> HeadlessDeviceFactory::CreateDevice(rm::Direct3DRM&, int32_t width,
                                                                 int32_t height) {
   return std::make_shared<rm::Device>(std::make_unique<rm::HeadlessRenderer>(), width, height);
-}
-
-void StderrDialogs::MessageBox(const std::string& text, const std::string&, platform::MessageIcon) {
-  std::cerr << "pondix: " << text << "\n";
 }
 
 }  // namespace pondix

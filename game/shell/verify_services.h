@@ -41,12 +41,12 @@ class EndableWindow : public platform::HeadlessWindow {
   std::function<bool()> end_requested_;
 };
 
-// Message boxes said on standard error; the cheat prompt answers nothing (a playback answers it
-// from the recording).
-class StderrDialogs : public platform::Dialogs {
+// No message box opens: what a check can meet (a failed start, a playback out of step) is said on
+// standard error where it happens. The cheat prompt answers nothing (a playback answers it from
+// the recording).
+class NoDialogs : public platform::Dialogs {
  public:
-  void MessageBox(const std::string& text, const std::string& title,
-                  platform::MessageIcon icon) override;
+  void MessageBox(const std::string&, const std::string&, platform::MessageIcon) override {}
   std::string InputBox(const std::string&, const std::string&) override { return {}; }
 };
 

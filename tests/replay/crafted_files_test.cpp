@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -59,8 +59,8 @@ long StatusKb(const char* field) {
 }
 
 struct Measured {
-  bool read = false;  // false: refused as damaged
-  long peak_kb = 0;   // above what the process held before
+  bool read = false;   // false: refused as damaged
+  long peak_kb = 0;    // above what the process held before
   double seconds = 0;  // of processor time: a loaded machine makes no file slower
 };
 
@@ -122,7 +122,8 @@ TEST(CraftedReplays, AnyFileIsReadInBoundedMemoryAndTime) {
       {"game starts to the cap", starts.substr(0, starts.rfind('P')), true},
       {"one byte over the cap", Filled(Header(), key, kCap + 1), false},
   };
-  std::cout << "| file | bytes | read | peak memory (MB) | processor seconds |\n|---|---|---|---|---|\n";
+  std::cout
+      << "| file | bytes | read | peak memory (MB) | processor seconds |\n|---|---|---|---|---|\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = dir / "crafted.replay";

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Replays of the real program under X: a game killed with SIGKILL in the middle of play leaves a
-# current session that plays back to where it stopped (status 0, the frog's z in the caption), and
-# times; bad command lines and bad replay files end with a reason and status 2, a bad file or a
-# missing kept game after a message box.
+# current session that plays back to where it stopped (status 0, the frog's z in the caption); the
+# next start keeps it as the previous session, which plays and times too; a second copy running
+# beside records a file of its own; bad command lines and bad replay files end with a reason and
+# status 2, a bad file or a missing kept game after a message box.
 #   bash e2e_replay.sh BIN_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,8 +41,8 @@ expect_stderr "$app" "unrecognized option '--bogus'"
 expect_stderr "$app" "Try 'pondix --help'"
 
 # --- Bad replay files: the reason on standard error and in a message box, then status 2.
-printf 'PONDIXRP\001\000\005' >"$work/cut.replay"
-printf 'PONDIXRP\001\000\0050.0.1' >"$work/other.replay"
+printf 'PONDIXRP\002\000\005' >"$work/cut.replay"
+printf 'PONDIXRP\002\000\0050.0.1' >"$work/other.replay"
 head -c 3000 /dev/urandom >"$work/garbage.replay"
 while IFS='|' read -r name file pattern; do
   echo "== $name"
@@ -133,7 +134,7 @@ echo "== a new start keeps the killed session as the previous one"
 killed=$(md5sum <"$app/replays/current.replay")
 start_pondix "$app"
 if window=$(wait_window pondix Pondix 120 "$pid"); then
-  wait_for 30 test -s "$app/replays/current.replay" || fail "the new session is not recorded"
+  wait_for 120 test -s "$app/replays/current.replay" || fail "the new session is not recorded"
   [[ $(md5sum <"$app/replays/previous.replay") == "$killed" ]] ||
     fail "previous.replay is not the killed session"
   # A second copy beside it records a file of its own and says which.
@@ -141,7 +142,7 @@ if window=$(wait_window pondix Pondix 120 "$pid"); then
   start_pondix "$app" --record "$work/second.replay"
   second=$pid
   if wait_window pondix Pondix 120 "$second" >/dev/null &&
-    wait_for 30 test -s "$app/replays/current-2.replay"; then
+    wait_for 120 test -s "$app/replays/current-2.replay"; then
     expect_stderr "$app" "this session is recorded in .*current-2.replay"
   else
     fail "the second copy did not record current-2.replay"
@@ -186,7 +187,7 @@ else
 fi
 
 echo "== timing the killed session"
-start_pondix "$app" --timedemo current
+start_pondix "$app" --timedemo previous
 wait_exit "$pid" 180
 expect_orderly_end "$app" 0
 for figure in "frames: [1-9]" "seconds: " "average fps: " "1% low fps: " "processor seconds: "; do

@@ -247,6 +247,7 @@ TEST_F(ReplaySession, EveryWayOutOfStepEndsWithStatusTwo) {
   // The recording said the session went on after the Quit.
   replay::Replay goes_on = session;
   goes_on.checksums.push_back({quit + replay::kCheckFrames, 0});
+  goes_on.end_frame = quit + replay::kCheckFrames;
 
   const struct {
     const char* name;
@@ -276,7 +277,7 @@ TEST_F(ReplaySession, EveryWayOutOfStepEndsWithStatusTwo) {
 // Checking a recording without a display gives the end a replay gives, and status 2 for one out
 // of step.
 TEST_F(ReplaySession, VerifyChecksARecordingWithoutADisplay) {
-  const SessionCase c{"winner", Player::Winner, 0, 31337, 0, {"quillrank"}};
+  const SessionCase c{"restless", Player::Restless, 31, 4040, 1, {"zipcart"}, true};
   const replay_test::Recording recorded = replay_test::RecordSession(c, dir_);
   ASSERT_EQ(recorded.run.exit_code, 0);
   replay::Replay kept = replay::ReadReplayFile(dir_ / pondix::kLastReplay, pondix::GameVersion());
