@@ -74,6 +74,7 @@ current=$app/replays/current.replay
 caption_is() { [[ $(xdotool getwindowname "$window" 2>/dev/null) == "$1" ]]; }
 caption_is_not() { ! caption_is "$1"; }
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+larger_than() { (($(size_of "$1") > $2)); }
 xdotool keydown Return
 wait_for 60 caption_is 21.6 || fail "play never started"
 xdotool keyup Return
@@ -83,7 +84,7 @@ xdotool keyup Up
 # The hops are in the file once it has grown twice more (it is written out about every second).
 grown=$(size_of "$current")
 for _ in 1 2; do
-  wait_for 30 test "$(size_of "$current")" -gt "$grown" || fail "the session is not written out"
+  wait_for 30 larger_than "$current" "$grown" || fail "the session is not written out"
   grown=$(size_of "$current")
 done
 killed_caption=$(xdotool getwindowname "$window" 2>/dev/null)
