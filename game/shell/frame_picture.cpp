@@ -16,7 +16,7 @@ std::optional<FramePicture> FramePictureFromEnvironment() {
   try {
     std::size_t used = 0;
     picture.frame = std::stoll(text.substr(0, colon), &used);
-    if (used != colon || picture.frame < 1) return std::nullopt;
+    if (used != colon || picture.frame == 0) return std::nullopt;
   } catch (const std::exception&) {
     return std::nullopt;
   }

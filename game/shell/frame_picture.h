@@ -9,7 +9,8 @@ namespace pondix {
 
 // For tests of a playback's pictures: the picture of one frame, written to a file as it is shown.
 // Asked for with PONDIX_TEST_PICTURE=FRAME:FILE (for replays and timedemos only), so a test gets
-// the frame it wants however fast the playback runs.
+// the frame it wants however fast the playback runs. A FRAME below 0 counts back from the
+// recording's last frame (-1: the frame before it).
 struct FramePicture {
   long long frame = 0;
   std::filesystem::path file;

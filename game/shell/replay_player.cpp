@@ -103,6 +103,11 @@ void ReplayPlayer::OutOfStep(Game& game, long long frame) {
   frmGame_Unload(game, kReplayOutOfStepExitCode);
 }
 
+void ReplayPlayer::TakePicture(FramePicture* picture) {
+  picture_ = picture;
+  if (picture_ != nullptr && picture_->frame < 0) picture_->frame += replay_.LastFrame();
+}
+
 // A kept game ends back in the menu with the score, energy and length it was kept with.
 bool ReplayPlayer::SummaryHolds(const Game& game, long long frame) const {
   if (!replay_.summary) return true;

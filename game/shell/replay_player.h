@@ -79,8 +79,9 @@ class ReplayPlayer : public FrameObserver {
   void OnStarted(Game& game) override;
   void OnFrame(Game& game, long long frame) override;
 
-  // Has the picture of the frame `picture` names taken when that frame is shown.
-  void TakePicture(FramePicture* picture) { picture_ = picture; }
+  // Has the picture of the frame `picture` names taken when that frame is shown (a frame below 0
+  // counted back from the recording's last).
+  void TakePicture(FramePicture* picture);
 
   TimedemoFigures Measured() const;
 

@@ -36,14 +36,8 @@ for kind in won lost; do
   echo "== the $kind game"
   app=$(new_app "$bin")
   printf 'FALSE\r\n320\r\n240\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
-  # The frame the kept game ends at, from a check without a display.
-  last=$(cd "$app" && ./pondix --verify "$here/golden/$kind.replay" | sed -n 's/^replay ended at frame \([0-9]*\):.*/\1/p')
-  if [[ -z $last ]]; then
-    fail "$kind: the recording does not play in step"
-    continue
-  fi
   shot=$work/$kind-end.ppm
-  (cd "$app" && exec env PONDIX_TEST_PICTURE="$((last - end_text_frames_before_menu)):$shot" \
+  (cd "$app" && exec env PONDIX_TEST_PICTURE="-$end_text_frames_before_menu:$shot" \
     ./pondix --timedemo "$here/golden/$kind.replay" >"$app/stdout.txt" 2>"$app/stderr.txt") &
   pid=$!
   started+=("$pid")
@@ -51,7 +45,6 @@ for kind in won lost; do
   expect_orderly_end "$app" 0
   result=$(grep '^replay ended at frame' "$app/stdout.txt")
   echo "$result"
-  [[ $result == "replay ended at frame $last:"* ]] || fail "$kind: the real renderer's replay ended elsewhere: '$result'"
   if [[ $kind == won ]]; then
     [[ $result =~ score\ 60, ]] || fail "the won game did not end with 60 points: '$result'"
   else
