@@ -105,7 +105,7 @@ TEST_F(SessionRecorderTest, SessionAtTheCapEndsAtItsLastCheck) {
     }
     frame += replay::kCheckFrames;
     recorder.Check(frame, static_cast<std::uint32_t>(frame));
-    recorder.Flush();
+    if (frame % (1000 * replay::kCheckFrames) == 0) recorder.Flush();
   }
   recorder.Finish(frame + 1, 0);
   const std::string file = ReadAll(dir_ / "current.replay");
