@@ -13,8 +13,17 @@
 namespace settings {
 namespace {
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& step, int error) {
-  std::string message = "cannot write settings file '";
+// What is being written, for the messages: "settings file", "kept game", ...
+struct Named {
+  const std::filesystem::path& file;
+  std::string_view what;
+  std::string string() const { return file.string(); }
+};
+
+[[noreturn]] void Fail(const Named& file, const std::string& step, int error) {
+  std::string message = "cannot write ";
+  message += file.what;
+  message += " '";
   message += file.string();
   message += "': ";
   message += step;
@@ -29,9 +38,9 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 
 // The file `file` finally names once every symbolic link on its last part is followed (a link
 // may point to a file not yet made). Links inside the folders are left to the system.
-std::filesystem::path ThroughLinks(const std::filesystem::path& file) {
+std::filesystem::path ThroughLinks(const Named& file) {
   constexpr int kMaxLinks = 40;
-  std::filesystem::path target = file;
+  std::filesystem::path target = file.file;
   for (int hop = 0; hop < kMaxLinks; ++hop) {
     struct stat st {};
     if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
@@ -73,7 +82,7 @@ class Descriptor {
   int fd_ = -1;
 };
 
-void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& file) {
+void WriteAll(int fd, std::string_view bytes, const Named& file) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
@@ -84,7 +93,7 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& file)
   }
 }
 
-void FlushAndClose(Descriptor& fd, const std::filesystem::path& file) {
+void FlushAndClose(Descriptor& fd, const Named& file) {
   if (fsync(fd.Get()) != 0) Fail(file, "flush to disk failed", errno);
   if (fd.Close() != 0) Fail(file, "close failed", errno);
 }
@@ -139,7 +148,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 // The normal way: a temporary file beside the target, renamed over it.
 void ReplaceByRename(TempFile& temp, const std::filesystem::path& target, const struct stat* old,
-                     std::string_view bytes, const std::filesystem::path& file) {
+                     std::string_view bytes, const Named& file) {
   WriteAll(temp.Fd().Get(), bytes, file);
   if (old != nullptr && fchmod(temp.Fd().Get(), old->st_mode & 07777) != 0) {
     Fail(file, "cannot set permissions", errno);
@@ -151,7 +160,7 @@ void ReplaceByRename(TempFile& temp, const std::filesystem::path& target, const 
 }
 
 // The way left when the folder takes no new file: the file itself is cut and written again.
-void RewriteInPlace(Descriptor& fd, std::string_view bytes, const std::filesystem::path& file) {
+void RewriteInPlace(Descriptor& fd, std::string_view bytes, const Named& file) {
   if (ftruncate(fd.Get(), 0) != 0) Fail(file, "cannot empty it", errno);
   WriteAll(fd.Get(), bytes, file);
   FlushAndClose(fd, file);
@@ -160,6 +169,11 @@ void RewriteInPlace(Descriptor& fd, std::string_view bytes, const std::filesyste
 }  // namespace
 
 void ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
+  ReplaceFile(file, bytes, "settings file");
+}
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std::string_view what) {
+  const Named file{path, what};
   const std::filesystem::path target = ThroughLinks(file);
 
   // A file the user may not write stays as it is, although its folder would allow a rename. So

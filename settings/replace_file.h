@@ -16,4 +16,7 @@ namespace settings {
 //   - A symbolic link is written through: the file it points to is replaced, in that file's folder.
 void ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
 
+// The same for another kind of file: `what` names it in the messages ("cannot write `what` ...").
+void ReplaceFile(const std::filesystem::path& file, std::string_view bytes, std::string_view what);
+
 }  // namespace settings

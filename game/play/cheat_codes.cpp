@@ -34,6 +34,20 @@ std::string LowerCase(std::string text) {
   return text;
 }
 
+namespace {
+
+constexpr const char* kCodes[] = {"quillrank", "tallmoor", "hushpad", "linkout", "zipcart"};
+
+}  // namespace
+
+std::string AnswerKept(const std::string& answer) {
+  const std::string code = LowerCase(answer);
+  for (const char* known : kCodes) {
+    if (code == known) return code;
+  }
+  return {};
+}
+
 void CheatPrompt(Game& game) {
   const std::string code =
       LowerCase(game.platform.dialogs.InputBox("Enter cheat code:", "Enter Code"));

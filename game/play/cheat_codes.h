@@ -18,4 +18,8 @@ void CheatPrompt(Game& game);
 // The answer as compared with the codes: ASCII letters lowered, everything else kept.
 std::string LowerCase(std::string text);
 
+// What a recording keeps of an answer: the code it stands for, lowered, or nothing for an answer
+// that is no code. The game acts on both exactly as on the answer typed.
+std::string AnswerKept(const std::string& answer);
+
 }  // namespace pondix

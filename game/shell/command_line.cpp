@@ -10,11 +10,12 @@ struct LongOption {
   std::string_view name;
   bool takes_value;
 };
-constexpr std::array<LongOption, 5> kOptions{{
+constexpr std::array<LongOption, 6> kOptions{{
     {"help", false},
     {"version", false},
     {"replay", true},
     {"timedemo", true},
+    {"verify", true},
     {"record", true},
 }};
 
@@ -85,6 +86,7 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
     if (option.name == "version") action = CommandLine::Action::Version;
     if (option.name == "replay") action = CommandLine::Action::Replay;
     if (option.name == "timedemo") action = CommandLine::Action::Timedemo;
+    if (option.name == "verify") action = CommandLine::Action::Verify;
     if (action_given && (action != line.action || (value && *value != line.replay))) {
       return "options '--" + std::string(action_name) + "' and '--" + std::string(option.name) +
              "' cannot be given together";
@@ -94,8 +96,9 @@ std::variant<CommandLine, std::string> ParseCommandLine(const std::vector<std::s
     line.action = action;
     if (value) line.replay = *value;
   }
-  if (line.record && (line.action == CommandLine::Action::Replay ||
-                      line.action == CommandLine::Action::Timedemo)) {
+  if (line.record &&
+      (line.action == CommandLine::Action::Replay || line.action == CommandLine::Action::Timedemo ||
+       line.action == CommandLine::Action::Verify)) {
     return "option '--record' keeps a game being played, not a replay";
   }
   return line;
@@ -112,6 +115,8 @@ std::string Usage() {
          "  --replay FILE     show a recorded game again, frame for frame (Escape ends it)\n"
          "  --timedemo FILE   play a recording as fast as it can be drawn, without sound,\n"
          "                    and print the frame rate and processor time\n"
+         "  --verify FILE     check a recording without a window: play it as fast as the\n"
+         "                    rules run and say whether it plays as it was recorded\n"
          "  --record FILE     also keep this session in FILE\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
@@ -120,11 +125,16 @@ std::string Usage() {
          "  last      the last game played to its end or left with Escape\n"
          "  best      the best game kept\n"
          "  current   the session being played now, or the last one, however it ended\n"
+         "  previous  the session before that one (each start moves current there)\n"
          "  demo      the recorded game shipped with Pondix\n"
          "(write ./last for a file of that name in the current folder).\n"
          "\n"
+         "When another copy of Pondix runs, this one records its session in a file of\n"
+         "its own (current-2 and so on) and says which on standard error.\n"
+         "\n"
          "Exit status: 0 when the game or the replay ends normally, 2 for a bad command\n"
-         "line or a replay that cannot be played, 1 when the game cannot start.\n";
+         "line, a replay that cannot be played or one that no longer plays as it was\n"
+         "recorded (out of step), 1 when the game cannot start.\n";
 }
 
 }  // namespace pondix

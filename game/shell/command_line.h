@@ -9,7 +9,7 @@ namespace pondix {
 
 // What the player asked for on the command line.
 struct CommandLine {
-  enum class Action { Play, Help, Version, Replay, Timedemo };
+  enum class Action { Play, Help, Version, Replay, Timedemo, Verify };
   Action action = Action::Play;
   std::string replay;                 // the file (or kept game's name) to replay or time
   std::optional<std::string> record;  // also keep this session in this file

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/shell/frame_picture.h"
 #include "platform/platform.h"
 #include "platform/sdl_window.h"
 
@@ -9,13 +10,16 @@ namespace pondix {
 // is presented by the window.
 class GlDeviceFactory : public platform::DeviceFactory {
  public:
-  explicit GlDeviceFactory(platform::SdlWindow& window) : window_(window) {}
+  // `picture`, when given, is written when the frame it names is shown.
+  explicit GlDeviceFactory(platform::SdlWindow& window, FramePicture* picture = nullptr)
+      : window_(window), picture_(picture) {}
 
   std::shared_ptr<rm::Device> CreateDevice(rm::Direct3DRM& d3drm, int32_t width,
                                            int32_t height) override;
 
  private:
   platform::SdlWindow& window_;
+  FramePicture* picture_;
 };
 
 }  // namespace pondix

@@ -1,25 +1,26 @@
 #include "game/shell/kept_games.h"
 
-#include <exception>
-#include <iostream>
-
 #include "game/frame/state_checksum.h"
 #include "game/game.h"
-#include "platform/replay/replay_reader.h"
-#include "settings/replace_file.h"
 
 namespace pondix {
 
-bool BetterGame(const replay::GameSummary& candidate, const replay::GameSummary& kept) {
-  if (candidate.score != kept.score) return candidate.score > kept.score;
-  if (candidate.energy != kept.energy) return candidate.energy > kept.energy;
-  return candidate.frames < kept.frames;
+SessionKeeper::SessionKeeper(replay::SessionRecorder& recorder,
+                             const replay::RecordingRandom& random,
+                             std::filesystem::path replays_directory, std::string game_version)
+    : recorder_(recorder), random_(random) {
+  if (!replays_directory.empty()) {
+    kept_ = std::make_unique<replay::KeptGameWriter>(std::move(replays_directory),
+                                                     std::move(game_version));
+  }
 }
 
 void SessionKeeper::OnFrame(Game& game, long long frame) {
   last_frame_ = frame;
+  // Every frame's, for the last frame of the session or of a game whenever it comes.
+  last_checksum_ = StateChecksum(game, random_.Draws());
   if (frame % kCheckFrames == 0) {
-    recorder_.Check(frame, StateChecksum(game));
+    recorder_.Check(frame, last_checksum_);
     recorder_.Flush();
   }
   const bool playing = game.state.GameMode == kModePlaying;
@@ -33,28 +34,15 @@ void SessionKeeper::OnFrame(Game& game, long long frame) {
 }
 
 void SessionKeeper::KeepGame(const Game& game, long long frame) {
-  if (replays_directory_.empty()) return;
+  // A recording that reached its longest ended before this game did.
+  if (!kept_ || recorder_.Full()) return;
   const replay::GameSummary summary{game.state.Score, game.state.Energy, frame - game_start_};
-  const std::string bytes = recorder_.KeptGame(game_start_, summary, frame);
-  try {
-    settings::ReplaceFile(replays_directory_ / kLastReplay, bytes);
-  } catch (const std::exception& e) {
-    std::cerr << "pondix: cannot keep the last game: " << e.what() << "\n";
-  }
-  bool better = true;
-  try {
-    const replay::Replay best =
-        replay::ReadReplayFile(replays_directory_ / kBestReplay, game_version_);
-    if (best.summary) better = BetterGame(summary, *best.summary);
-  } catch (const replay::ReplayError&) {
-    // No best game yet, or one this version cannot play: this game takes its place.
-  }
-  if (!better) return;
-  try {
-    settings::ReplaceFile(replays_directory_ / kBestReplay, bytes);
-  } catch (const std::exception& e) {
-    std::cerr << "pondix: cannot keep the best game: " << e.what() << "\n";
-  }
+  kept_->Keep(recorder_.KeptGame(game_start_, summary, frame, last_checksum_), summary);
+}
+
+void SessionKeeper::Finish() {
+  recorder_.Finish(last_frame_, last_checksum_);
+  if (kept_) kept_->Wait();
 }
 
 }  // namespace pondix

@@ -1,15 +1,26 @@
 #include "game/shell/run_session.h"
 
+#include <unistd.h>
+
+#include <exception>
+#include <iostream>
 #include <system_error>
 
+#include "game/play/cheat_codes.h"
 #include "game/shell/game_version.h"
 #include "game/shell/kept_games.h"
 #include "game/shell/run_program.h"
+#include "game/shell/verify_services.h"
+#include "game/shell/watched_window.h"
+#include "platform/headless_window.h"
 #include "platform/replay/recording_services.h"
 #include "platform/replay/replay_reader.h"
 #include "platform/replay/replay_services.h"
 #include "platform/replay/session_recorder.h"
+#include "platform/replay/session_slot.h"
+#include "settings/load_settings.h"
 #include "settings/places.h"
+#include "settings/replace_file.h"
 
 namespace pondix {
 namespace {
@@ -25,6 +36,7 @@ constexpr KeptName kKeptNames[] = {
     {"last", kLastReplay, "No game has been kept yet: the last game is kept when a game ends."},
     {"best", kBestReplay, "No best game has been kept yet: it is kept when a game ends."},
     {"current", kCurrentReplay, "No session has been recorded yet."},
+    {"previous", kPreviousReplay, "No session before the last one has been recorded yet."},
 };
 
 }  // namespace
@@ -33,7 +45,9 @@ int PlayRecorded(platform::Platform& real, const std::filesystem::path& replays_
                  const std::optional<std::filesystem::path>& record_file) {
   replay::SessionRecorder recorder(GameVersion());
   settings::MakePrivateFolders(replays_directory);
-  recorder.AddFile(replays_directory / kCurrentReplay);
+  // A file of this copy's own, held while it runs; the session before moves to "previous".
+  const replay::SessionSlot slot(replays_directory);
+  if (slot.File()) recorder.AddFile(*slot.File());
   // The player asked for this file: without it the session is not played.
   if (record_file && !recorder.AddFile(*record_file)) {
     real.dialogs.MessageBox("The session cannot be recorded in " + record_file->string() + ".",
@@ -43,45 +57,113 @@ int PlayRecorded(platform::Platform& real, const std::filesystem::path& replays_
 
   replay::RecordingKeyboard keyboard(real.keyboard, recorder);
   replay::RecordingRandom random(recorder);
-  replay::RecordingDialogs dialogs(real.dialogs, recorder);
+  replay::RecordingDialogs dialogs(real.dialogs, recorder, AnswerKept);
   platform::Platform recorded{
       real.clock,         keyboard,        real.sound, dialogs,     real.window,
       real.devices,       real.launcher,   random,     real.rumble, real.data_directory,
       real.settings_file, real.mesh_reader};
-  SessionKeeper keeper(recorder, replays_directory, GameVersion());
+  SessionKeeper keeper(recorder, random, replays_directory, GameVersion());
   const int exit_code = RunProgram(recorded, &keeper);
   keeper.Finish();
   return exit_code;
 }
 
-int PlayBack(platform::Platform& real, const replay::Replay& replay, ReplayPlayer::Mode mode,
-             std::ostream& figures) {
-  const bool timed = mode == ReplayPlayer::Mode::Time;
+int PlaybackExitCode(const ReplayPlayer& player, bool close_asked, int exit_code,
+                     platform::Dialogs& dialogs) {
+  // The game quit by itself before the recording's end: it did not do what was recorded.
+  if (exit_code != 0 || !player.EndedEarly(close_asked)) return exit_code;
+  const std::string message = OutOfStepMessage(player.LastFramePlayed());
+  std::cerr << "pondix: " << message << "\n";
+  dialogs.MessageBox(message, "Pondix", platform::MessageIcon::Exclamation);
+  return kReplayOutOfStepExitCode;
+}
+
+namespace {
+
+// Where a recording is played: every service but those the recording stands in for.
+struct Stage {
+  platform::Clock& clock;
+  platform::Sound& sound;
+  platform::Dialogs& dialogs;
+  platform::Window& window;
+  platform::DeviceFactory& devices;
+  platform::Rumble& rumble;
+  std::filesystem::path data_directory;
+  std::filesystem::path settings_file;
+  std::filesystem::path mesh_reader;
+};
+
+int PlayOnStage(const Stage& stage, platform::Keyboard* escape_keyboard,
+                const replay::Replay& replay, ReplayPlayer::Mode mode, std::ostream& figures,
+                FramePicture* picture = nullptr) {
   replay::ReplayKeyboard keyboard(replay);
   replay::ReplayRandom random(replay);
-  replay::ReplayDialogs dialogs(real.dialogs, replay);
+  replay::ReplayDialogs dialogs(stage.dialogs, replay);
   replay::NoLauncher launcher;
-  replay::SilentSound silence;
-  replay::NoRumble still;
-  platform::Platform played{real.clock,
-                            keyboard,
-                            timed ? static_cast<platform::Sound&>(silence) : real.sound,
-                            dialogs,
-                            real.window,
-                            real.devices,
-                            launcher,
-                            random,
-                            timed ? static_cast<platform::Rumble&>(still) : real.rumble,
-                            real.data_directory,
-                            real.settings_file,
-                            real.mesh_reader};
-  ReplayPlayer player(replay, random, dialogs, &real.keyboard, mode);
-  const int exit_code = RunProgram(played, &player);
-  if (timed && exit_code == 0) PrintFigures(figures, player.Measured());
+  WatchedWindow window(stage.window);
+  platform::Platform played{
+      stage.clock,         keyboard,         stage.sound, dialogs,      window,
+      stage.devices,       launcher,         random,      stage.rumble, stage.data_directory,
+      stage.settings_file, stage.mesh_reader};
+  ReplayPlayer player(replay, random, dialogs, escape_keyboard, mode);
+  player.TakePicture(picture);
+  const int exit_code =
+      PlaybackExitCode(player, window.CloseAsked(), RunProgram(played, &player), stage.dialogs);
+  if (exit_code == kReplayOutOfStepExitCode) return exit_code;
+  // A check stopped before its end (the program told to end) has not shown that it holds.
+  if (mode == ReplayPlayer::Mode::Verify && exit_code == 0 && !player.Finished()) {
+    std::cerr << "pondix: the check was stopped at frame " << player.LastFramePlayed()
+              << ", before the recording's end\n";
+    return 1;
+  }
+  if (mode == ReplayPlayer::Mode::Time && exit_code == 0) PrintFigures(figures, player.Measured());
   if (player.Finished()) {
     figures << "replay ended at frame " << player.FinalFrame() << ": score " << player.FinalScore()
             << ", energy " << player.FinalEnergy() << "\n";
   }
+  return exit_code;
+}
+
+}  // namespace
+
+int PlayBack(platform::Platform& real, const replay::Replay& replay, ReplayPlayer::Mode mode,
+             std::ostream& figures, FramePicture* picture) {
+  const bool timed = mode == ReplayPlayer::Mode::Time;
+  replay::SilentSound silence;
+  replay::NoRumble still;
+  const Stage stage{
+      real.clock,          timed ? static_cast<platform::Sound&>(silence) : real.sound,
+      real.dialogs,        real.window,
+      real.devices,        timed ? static_cast<platform::Rumble&>(still) : real.rumble,
+      real.data_directory, real.settings_file,
+      real.mesh_reader};
+  return PlayOnStage(stage, &real.keyboard, replay, mode, figures, picture);
+}
+
+int Verify(const replay::Replay& replay, const std::filesystem::path& data_directory,
+           const std::filesystem::path& mesh_reader, std::ostream& out,
+           const std::function<bool()>& end_requested) {
+  GameTimeClock clock;
+  replay::SilentSound silence;
+  NoDialogs dialogs;
+  EndableWindow window(end_requested);
+  HeadlessDeviceFactory devices;
+  replay::NoRumble still;
+  // The rules read no setting; the defaults, in a file of this run's own, leave the player's alone.
+  const std::filesystem::path settings_file =
+      std::filesystem::temp_directory_path() /
+      ("pondix-verify-" + std::to_string(getpid()) + ".cfg");
+  try {
+    settings::ReplaceFile(settings_file, settings::kDefaultFile);
+  } catch (const std::exception& e) {
+    std::cerr << "pondix: cannot check the replay: " << e.what() << "\n";
+    return 1;
+  }
+  const Stage stage{clock, silence,        dialogs,       window,     devices,
+                    still, data_directory, settings_file, mesh_reader};
+  const int exit_code = PlayOnStage(stage, nullptr, replay, ReplayPlayer::Mode::Verify, out);
+  std::error_code ignored;
+  std::filesystem::remove(settings_file, ignored);
   return exit_code;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,11 +26,29 @@ int PlayRecorded(platform::Platform& real, const std::filesystem::path& replays_
 // without sound and frame waits, printing the figures to `figures` at its end (Time). The keyboard
 // and controllers are read only for Escape. A playback that reaches its last frame then says so
 // on `figures`, with the score and energy the game had. Returns the program's exit code.
+// `picture`, when given, is armed when the frame it names begins.
 int PlayBack(platform::Platform& real, const replay::Replay& replay, ReplayPlayer::Mode mode,
-             std::ostream& figures);
+             std::ostream& figures, FramePicture* picture = nullptr);
 
-// The file a replay name stands for: "last", "best" and "current" name the kept files in
-// `replays_directory`, "demo" the recording shipped in `data_directory`; anything else is a file
+// The exit code of a playback by `player` whose program ended with `exit_code`: a game that
+// ended by itself (status 0, not by `close_asked` nor Escape) before the recording's last frame
+// left the recording, which is said on standard error and in a message box of `dialogs`, and
+// gives kReplayOutOfStepExitCode.
+int PlaybackExitCode(const ReplayPlayer& player, bool close_asked, int exit_code,
+                     platform::Dialogs& dialogs);
+
+// Checks `replay` without a window, sound or waits: plays it as fast as the rules run, says on
+// `out` where it ended as PlayBack does, and returns 0 when every check held to its end and
+// kReplayOutOfStepExitCode when not (1 when the game could not start, or when `end_requested`
+// turned true before the end). `data_directory` holds the art, `mesh_reader` is the mesh reading
+// program.
+int Verify(
+    const replay::Replay& replay, const std::filesystem::path& data_directory,
+    const std::filesystem::path& mesh_reader, std::ostream& out,
+    const std::function<bool()>& end_requested = [] { return false; });
+
+// The file a replay name stands for: "last", "best", "current" and "previous" name the kept files
+// in `replays_directory`, "demo" the recording shipped in `data_directory`; anything else is a file
 // name, taken from the current folder when relative.
 std::filesystem::path ReplayFileFor(const std::string& name,
                                     const std::filesystem::path& data_directory,

@@ -31,9 +31,13 @@ void OnEndSignal(int) {
   errno = saved_errno;
 }
 
-void HideAllWindows(int, void* signals) {
+void HideAllWindows(void* signals) {
   if (!static_cast<EndSignals*>(signals)->Requested()) return;
   while (Fl_Window* window = Fl::first_window()) window->hide();
+}
+
+void HideAllWindowsOnSignal(int, void* signals) {
+  HideAllWindows(signals);
 }
 
 }  // namespace
@@ -91,7 +95,13 @@ bool EndSignals::Requested() {
 }
 
 void CloseFltkWindowsOnEndSignal(EndSignals& signals) {
-  Fl::add_fd(signals.Descriptor(), HideAllWindows, &signals);
+  // Once only, however often asked.
+  Fl::remove_fd(signals.Descriptor());
+  Fl::remove_check(HideAllWindows, &signals);
+  // The descriptor wakes a waiting event loop when a signal arrives; the check closes also the
+  // windows shown after it (a second message box), each time the loop is about to wait.
+  Fl::add_fd(signals.Descriptor(), HideAllWindowsOnSignal, &signals);
+  Fl::add_check(HideAllWindows, &signals);
 }
 
 }  // namespace platform

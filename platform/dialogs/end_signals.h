@@ -34,7 +34,8 @@ class EndSignals {
 };
 
 // From now on an arriving signal hides every shown FLTK window, as their close buttons do: a
-// modal dialog's loop ends as if it had been cancelled, and Fl::run() returns.
+// modal dialog's loop ends as if it had been cancelled, and Fl::run() returns. So is every window
+// shown after the signal. Asking again changes nothing.
 void CloseFltkWindowsOnEndSignal(EndSignals& signals);
 
 }  // namespace platform

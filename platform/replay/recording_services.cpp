@@ -32,8 +32,7 @@ void RecordingRandom::Randomize() {
 
 std::string RecordingDialogs::InputBox(const std::string& prompt, const std::string& title) {
   std::string answer = inner_.InputBox(prompt, title);
-  if (answer.size() > kMaxAnswerBytes) answer.resize(kMaxAnswerBytes);
-  recorder_.Answer(answer);
+  recorder_.Answer(keep_(answer));
   // The game stood still while the prompt was open; keep the answer at once.
   recorder_.Flush();
   return answer;

@@ -35,8 +35,13 @@ class RecordingRandom : public platform::Random {
   explicit RecordingRandom(SessionRecorder& recorder, SeedSource seed_source = TimeOfDaySeed)
       : recorder_(recorder), seed_source_(std::move(seed_source)) {}
 
-  float Rnd() override { return generator_.Rnd(); }
+  float Rnd() override {
+    ++draws_;
+    return generator_.Rnd();
+  }
   void Randomize() override;
+  // How many numbers the game has drawn: where the generator stands, for the checksums.
+  std::uint64_t Draws() const { return draws_; }
 
   // A seed from the time of day, to the microsecond.
   static std::uint32_t TimeOfDaySeed();
@@ -45,14 +50,18 @@ class RecordingRandom : public platform::Random {
   SessionRecorder& recorder_;
   SeedSource seed_source_;
   platform::TimeRandom generator_;
+  std::uint64_t draws_ = 0;
 };
 
-// The dialogs with the cheat prompt's answers kept. An answer longer than any code is cut to the
-// length a replay keeps, and the game gets it cut the same way.
+// The dialogs with the cheat prompt's answers kept. The game gets the answer as typed; the
+// recording keeps only what `keep` makes of it (the code the game acts on, or nothing), so that
+// no text typed into the prompt for another purpose ends up in a file that is shared.
 class RecordingDialogs : public platform::Dialogs {
  public:
-  RecordingDialogs(platform::Dialogs& inner, SessionRecorder& recorder)
-      : inner_(inner), recorder_(recorder) {}
+  using AnswerFilter = std::function<std::string(const std::string&)>;
+
+  RecordingDialogs(platform::Dialogs& inner, SessionRecorder& recorder, AnswerFilter keep)
+      : inner_(inner), recorder_(recorder), keep_(std::move(keep)) {}
 
   void MessageBox(const std::string& text, const std::string& title,
                   platform::MessageIcon icon) override {
@@ -63,6 +72,7 @@ class RecordingDialogs : public platform::Dialogs {
  private:
   platform::Dialogs& inner_;
   SessionRecorder& recorder_;
+  AnswerFilter keep_;
 };
 
 }  // namespace replay

@@ -10,12 +10,18 @@ namespace replay {
 // A file starts with this name, then the format's version (16 bits, little-endian) and the game's
 // version (one length byte and the text).
 inline constexpr char kFormatName[] = "PONDIXRP";
-inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::uint16_t kFormatVersion = 2;
 
-// Limits the reader holds any file to, so that no count in a file can make it allocate or loop
-// without bound. A ten-minute session takes a few tens of kilobytes.
-inline constexpr std::size_t kMaxFileBytes = 64u << 20;
-inline constexpr std::size_t kMaxAnswerBytes = 1024;
+// A recording checks the game state at least this often (and at its last frame), so a playback
+// that leaves the recorded session is caught within this many frames.
+inline constexpr std::int64_t kCheckFrames = 50;
+
+// Limits the reader holds any file to, so that no file can make it (or a playback of it) take
+// memory or time without bound. A ten-minute session takes about 12 KB, so the cap holds days of
+// play; a recording that reaches it ends there.
+inline constexpr std::size_t kMaxFileBytes = 8u << 20;
+inline constexpr std::size_t kMaxAnswerBytes = 32;   // longer than any cheat code
+inline constexpr std::size_t kMaxAnswers = 100'000;  // each took a player at the prompt
 inline constexpr std::int64_t kMaxCount = std::int64_t{1} << 40;  // frames, key reads
 
 // The game's keys change their held state at the key read `read` (counted from 1, the first read

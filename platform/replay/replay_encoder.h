@@ -36,6 +36,9 @@ class Encoder {
   void Check(std::string& out, std::int64_t frame, std::uint32_t value);
   void GameStart(std::string& out, std::int64_t frame);
 
+  // The frame of the last check written, 0 before the first.
+  std::int64_t LastCheck() const { return last_check_; }
+
  private:
   std::int64_t last_read_ = 0;
   std::int64_t last_check_ = 0;

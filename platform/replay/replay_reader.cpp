@@ -1,8 +1,10 @@
 #include "platform/replay/replay_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "platform/replay/replay_encoder.h"
 
@@ -80,6 +82,93 @@ void ReadHeader(Cursor& in, std::string_view bytes, std::string_view game_versio
   }
 }
 
+// How many records of each kind a file holds, so that the second pass allocates each list once,
+// at its exact size.
+struct Counts {
+  std::size_t seeds = 0, keys = 0, answers = 0, checksums = 0, game_starts = 0;
+};
+
+// Reads the records after the header. The first pass (`out` null) checks them and counts them;
+// the second fills `out`, whose lists were sized by the first.
+void ReadRecords(Cursor in, Counts& counts, Replay* out) {
+  std::int64_t read = 0;
+  std::int64_t checked = 0;
+  std::int64_t last_start = 0;
+  std::optional<std::int64_t> end_frame, watch_from;
+  while (!in.AtEnd()) {
+    if (end_frame) Damaged("it goes on after its end");
+    const char record = static_cast<char>(in.Byte());
+    switch (record) {
+      case tag::kSeed: {
+        const std::uint32_t seed = in.U32();
+        ++counts.seeds;
+        if (out) out->seeds.push_back(seed);
+        break;
+      }
+      case tag::kKeys: {
+        const std::int64_t step = in.Count();
+        if (step < 1 || read + step > kMaxCount) Damaged("its key reads go backwards");
+        read += step;
+        const std::uint64_t held = in.Varint(0xffff);
+        if (held > 0x7ff) Damaged("it holds keys the game does not use");
+        ++counts.keys;
+        if (out) out->keys.push_back({read, static_cast<std::uint16_t>(held)});
+        break;
+      }
+      case tag::kAnswer: {
+        const std::size_t size = static_cast<std::size_t>(in.Varint(kMaxAnswerBytes));
+        const std::string_view answer = in.Take(size);
+        if (++counts.answers > kMaxAnswers) Damaged("it holds more answers than a session can");
+        if (out) out->answers.emplace_back(answer);
+        break;
+      }
+      case tag::kChecksum: {
+        const std::int64_t step = in.Count();
+        if (step < 1) Damaged("its checks go backwards");
+        if (step > kCheckFrames) Damaged("its checks are too far apart");
+        checked += step;
+        const std::uint32_t value = in.U32();
+        ++counts.checksums;
+        if (out) out->checksums.push_back({checked, value});
+        break;
+      }
+      case tag::kGameStart: {
+        const std::int64_t frame = in.Count();
+        if (counts.game_starts > 0 && frame <= last_start) Damaged("its games go backwards");
+        last_start = frame;
+        ++counts.game_starts;
+        if (out) out->game_starts.push_back(frame);
+        break;
+      }
+      case tag::kWatchFrom:
+        watch_from = in.Count();
+        break;
+      case tag::kSummary: {
+        GameSummary summary;
+        summary.score = in.Signed();
+        summary.energy = in.Signed();
+        summary.frames = in.Count();
+        if (out) out->summary = summary;
+        break;
+      }
+      case tag::kEnd: {
+        end_frame = in.Count();
+        if (*end_frame != checked) Damaged("it does not check its last frame");
+        break;
+      }
+      default:
+        Damaged("it holds a record of an unknown kind");
+    }
+  }
+  // A recording cut short ends at its last check; a finished one at its last frame, which is
+  // checked. A kept game is watched from a frame before that.
+  if (watch_from && *watch_from > checked) Damaged("it starts after its end");
+  if (out) {
+    out->end_frame = end_frame;
+    out->watch_from = watch_from;
+  }
+}
+
 }  // namespace
 
 Replay ReadReplay(std::string_view bytes, std::string_view game_version) {
@@ -88,66 +177,15 @@ Replay ReadReplay(std::string_view bytes, std::string_view game_version) {
   Cursor in(bytes);
   ReadHeader(in, bytes, game_version, out);
 
-  std::int64_t read = 0;
-  std::int64_t checked = 0;
-  while (!in.AtEnd()) {
-    if (out.end_frame) Damaged("it goes on after its end");
-    const char record = static_cast<char>(in.Byte());
-    switch (record) {
-      case tag::kSeed:
-        out.seeds.push_back(in.U32());
-        break;
-      case tag::kKeys: {
-        const std::int64_t step = in.Count();
-        if (step < 1 || read + step > kMaxCount) Damaged("its key reads go backwards");
-        read += step;
-        const std::uint64_t held = in.Varint(0xffff);
-        if (held > 0x7ff) Damaged("it holds keys the game does not use");
-        out.keys.push_back({read, static_cast<std::uint16_t>(held)});
-        break;
-      }
-      case tag::kAnswer: {
-        const std::size_t size = static_cast<std::size_t>(in.Varint(kMaxAnswerBytes));
-        out.answers.emplace_back(in.Take(size));
-        break;
-      }
-      case tag::kChecksum: {
-        const std::int64_t step = in.Count();
-        if (step < 1 || checked + step > kMaxCount) Damaged("its checks go backwards");
-        checked += step;
-        out.checksums.push_back({checked, in.U32()});
-        break;
-      }
-      case tag::kGameStart: {
-        const std::int64_t frame = in.Count();
-        if (!out.game_starts.empty() && frame <= out.game_starts.back()) {
-          Damaged("its games go backwards");
-        }
-        out.game_starts.push_back(frame);
-        break;
-      }
-      case tag::kWatchFrom:
-        out.watch_from = in.Count();
-        break;
-      case tag::kSummary: {
-        GameSummary summary;
-        summary.score = in.Signed();
-        summary.energy = in.Signed();
-        summary.frames = in.Count();
-        out.summary = summary;
-        break;
-      }
-      case tag::kEnd: {
-        const std::int64_t frame = in.Count();
-        if (frame < checked) Damaged("it ends before its last check");
-        out.end_frame = frame;
-        break;
-      }
-      default:
-        Damaged("it holds a record of an unknown kind");
-    }
-  }
-  if (out.watch_from && *out.watch_from > out.LastFrame()) Damaged("it starts after its end");
+  Counts counts;
+  ReadRecords(in, counts, nullptr);
+  out.seeds.reserve(counts.seeds);
+  out.keys.reserve(counts.keys);
+  out.answers.reserve(counts.answers);
+  out.checksums.reserve(counts.checksums);
+  out.game_starts.reserve(counts.game_starts);
+  Counts again;
+  ReadRecords(in, again, &out);
   return out;
 }
 
@@ -161,6 +199,10 @@ Replay ReadReplayFile(const std::filesystem::path& file, std::string_view game_v
     throw ReplayError(ReplayError::Kind::Unreadable, "it is a folder");
   }
   std::string bytes;
+  // At most once the size of the file, however large it is.
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error)
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxFileBytes + 1)));
   char buffer[65536];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.append(buffer, static_cast<std::size_t>(in.gcount()));

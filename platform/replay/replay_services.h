@@ -32,12 +32,18 @@ class ReplayKeyboard : public platform::Keyboard {
 class ReplayRandom : public platform::Random {
  public:
   explicit ReplayRandom(const Replay& replay) : replay_(replay) {}
-  float Rnd() override { return generator_.Rnd(); }
+  float Rnd() override {
+    ++draws_;
+    return generator_.Rnd();
+  }
   void Randomize() override;
   bool OutOfStep() const { return out_of_step_; }
+  // How many numbers the game has drawn, as RecordingRandom counts them.
+  std::uint64_t Draws() const { return draws_; }
 
  private:
   const Replay& replay_;
+  std::uint64_t draws_ = 0;
   std::size_t next_ = 0;
   bool out_of_step_ = false;
   platform::TimeRandom generator_;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -12,6 +13,7 @@ namespace replay {
 
 SessionRecorder::SessionRecorder(std::string game_version) {
   AppendHeader(bytes_, game_version);
+  checked_ = bytes_.size();
   try {
     syncer_ = std::thread(&SessionRecorder::SyncWhenAsked, this);
   } catch (const std::system_error&) {
@@ -54,25 +56,40 @@ bool SessionRecorder::AddFile(const std::filesystem::path& file) {
   return true;
 }
 
-// Nothing is recorded after the end.
+bool SessionRecorder::Fits(std::size_t bytes) {
+  if (finished_) return false;
+  // A full recording is cut back to its last check: the part after it could not be checked.
+  if (bytes_.size() + bytes + kClosingBytes > kMaxFileBytes) {
+    full_ = finished_ = true;
+    // What is in the files already stays: whole records, after which a playback ends anyway.
+    bytes_.resize(std::max(checked_, flushed_));
+    std::cerr << "pondix: the session is longer than a replay may be; it is recorded up to here\n";
+    return false;
+  }
+  return true;
+}
+
+// Nothing is recorded after the end. A record takes at most 1 + 2 * 10 bytes beside an answer.
 void SessionRecorder::Seed(std::uint32_t seed) {
-  if (!finished_) encoder_.Seed(bytes_, seed);
+  if (Fits(21)) encoder_.Seed(bytes_, seed);
 }
 
 void SessionRecorder::Keys(std::int64_t read, std::uint16_t held) {
-  if (!finished_) encoder_.Keys(bytes_, read, held);
+  if (Fits(21)) encoder_.Keys(bytes_, read, held);
 }
 
 void SessionRecorder::Answer(std::string_view answer) {
-  if (!finished_) encoder_.Answer(bytes_, answer);
+  if (Fits(21 + answer.size())) encoder_.Answer(bytes_, answer);
 }
 
 void SessionRecorder::Check(std::int64_t frame, std::uint32_t value) {
-  if (!finished_) encoder_.Check(bytes_, frame, value);
+  if (!Fits(21)) return;
+  encoder_.Check(bytes_, frame, value);
+  checked_ = bytes_.size();
 }
 
 void SessionRecorder::GameStart(std::int64_t frame) {
-  if (!finished_) encoder_.GameStart(bytes_, frame);
+  if (Fits(21)) encoder_.GameStart(bytes_, frame);
 }
 
 void SessionRecorder::Write(Sink& sink, std::string_view bytes) {
@@ -131,17 +148,21 @@ void SessionRecorder::SyncFiles() {
   }
 }
 
-void SessionRecorder::Finish(std::int64_t end_frame) {
-  if (finished_) return;
-  AppendEnd(bytes_, end_frame);
-  finished_ = true;
+void SessionRecorder::Finish(std::int64_t end_frame, std::uint32_t checksum) {
+  if (!finished_) {
+    if (encoder_.LastCheck() != end_frame) encoder_.Check(bytes_, end_frame, checksum);
+    AppendEnd(bytes_, end_frame);
+    finished_ = true;
+  }
   Flush();
   SyncFiles();
 }
 
 std::string SessionRecorder::KeptGame(std::int64_t start_frame, const GameSummary& summary,
-                                      std::int64_t end_frame) const {
+                                      std::int64_t end_frame, std::uint32_t checksum) const {
   std::string file = bytes_;
+  Encoder closing = encoder_;
+  if (closing.LastCheck() != end_frame) closing.Check(file, end_frame, checksum);
   AppendKeptGameEnd(file, start_frame, summary, end_frame);
   return file;
 }

@@ -39,13 +39,18 @@ class SessionRecorder {
   // Writes what was recorded since the last flush to every file.
   void Flush();
 
-  // Ends every file with the session's last frame; nothing is recorded after this.
-  void Finish(std::int64_t end_frame);
+  // Ends every file with the session's last frame and the checksum of the game state then;
+  // nothing is recorded after this.
+  void Finish(std::int64_t end_frame, std::uint32_t checksum);
 
-  // The whole file of a game kept from this session: everything recorded so far, then the game's
-  // start (where watching begins), its summary and its end.
-  std::string KeptGame(std::int64_t start_frame, const GameSummary& summary,
-                       std::int64_t end_frame) const;
+  // The whole file of a game kept from this session: everything recorded so far, then the check
+  // of its last frame, the game's start (where watching begins), its summary and its end.
+  std::string KeptGame(std::int64_t start_frame, const GameSummary& summary, std::int64_t end_frame,
+                       std::uint32_t checksum) const;
+
+  // Whether the recording reached the longest a replay may be and ended there (it then holds
+  // the session up to its last check; games after that are not kept).
+  bool Full() const { return full_; }
 
   // Every byte of the session's file so far.
   const std::string& Bytes() const { return bytes_; }
@@ -56,6 +61,11 @@ class SessionRecorder {
     int fd = -1;
   };
   static constexpr int kFlushesPerSync = 10;
+  // Room kept below the cap for the records that close a file.
+  static constexpr std::size_t kClosingBytes = 64;
+
+  // Whether a record of about `bytes` still fits; when it does not, the recording is full.
+  bool Fits(std::size_t bytes);
 
   void SyncFiles();
   // Has the files put on the disk: by the syncing thread, or here when it could not be started.
@@ -67,9 +77,11 @@ class SessionRecorder {
   Encoder encoder_;
   std::string bytes_;
   std::size_t flushed_ = 0;  // bytes_ up to here are in every file
+  std::size_t checked_ = 0;  // bytes_ up to here end with a check (or the header)
   int flushes_ = 0;
   std::vector<Sink> sinks_;
   bool finished_ = false;
+  bool full_ = false;
 
   // The syncing thread's own copies of the files' descriptors, and its orders.
   std::mutex sync_mutex_;

@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e_cases.sh" badinput
 new_app() {
   local bin=$1 app=$work/app-$RANDOM$RANDOM
   cp -al "$bin" "$app" 2>/dev/null || cp -r "$bin" "$app"
-  rm -f "$app/pondix.cfg"
+  rm -rf "$app/pondix.cfg" "$app/replays"
   echo "$app"
 }
 

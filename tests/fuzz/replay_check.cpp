@@ -46,7 +46,13 @@ void CheckReplayFile(Bytes bytes, const std::filesystem::path& folder) {
         r.checksums[i].frame >= 1 && (i == 0 || r.checksums[i].frame > r.checksums[i - 1].frame),
         "checks do not go forward");
     Require(r.checksums[i].frame <= r.LastFrame(), "a check after the last frame");
+    Require(r.checksums[i].frame - (i == 0 ? 0 : r.checksums[i - 1].frame) <= replay::kCheckFrames,
+            "checks too far apart");
   }
+  Require(!r.end_frame ||
+              (r.checksums.empty() ? *r.end_frame == 0 : r.checksums.back().frame == *r.end_frame),
+          "a finished recording without a check of its last frame");
+  Require(r.answers.size() <= replay::kMaxAnswers, "more answers than the limit");
   for (const std::string& answer : r.answers) {
     Require(answer.size() <= replay::kMaxAnswerBytes, "an answer longer than the limit");
   }

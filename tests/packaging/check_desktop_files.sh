@@ -63,6 +63,19 @@ for path in /usr/games/pondix /usr/games/pondix\\-config /usr/share/games/pondix
 done
 [[ -f $share/doc/pondix/copyright ]] || fail "copyright file missing"
 
+# The page names every option each program's --help lists, and every kept replay name.
+page=$(zcat "$share/man/man6/pondix.6.gz")
+for program in pondix pondix-config; do
+  options=$("$stage/usr/games/$program" --help | grep -oE -- '--[a-z]+' | sort -u)
+  for option in $options; do
+    grep -qF -- "\\-\\-${option#--}" <<<"$page" || fail "pondix.6 does not name $program's $option"
+  done
+done
+grep -q "takes no options" <<<"$page" && fail "pondix.6 says pondix-config takes no options"
+for name in last best current previous demo; do
+  grep -qE "^\.B $name\b|\| ?$name ?\|" <<<"$page" || fail "pondix.6 does not name the replay '$name'"
+done
+
 # The game's entry offers its kept games, and the recorded demo lies beside the art.
 game_entry=$share/applications/org.example.pondix.desktop
 for action in "--replay last" "--replay best"; do

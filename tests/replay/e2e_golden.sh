@@ -3,7 +3,8 @@
 # sixth apple and a game lost with every kind of death, recorded once by the simulated players
 # (scripts/record_replays records them again after a change of the rules). Each must play in step
 # to its last frame (a game that now plays differently stops out of step with status 2), end with
-# the recorded score or energy, and show its end text in the window on the way.
+# the recorded score or energy, and show its end text: the picture of a frame of the end sequence,
+# taken by the program itself as it shows that frame.
 #   bash e2e_golden.sh BIN_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,27 +28,19 @@ text_share() {
     echo 0
 }
 
+# The end sequence runs 281 frames before the menu comes back; its text stands still in front of
+# the camera from its 100th frame to its 240th. The picture is of its 200th.
+end_text_frames_before_menu=81
+
 for kind in won lost; do
   echo "== the $kind game"
   app=$(new_app "$bin")
   printf 'FALSE\r\n320\r\n240\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
-  shots=$work/shots-$kind
-  mkdir -p "$shots"
-  (cd "$app" && exec ./pondix --timedemo "$here/golden/$kind.replay" >"$app/stdout.txt" \
-    2>"$app/stderr.txt") &
+  shot=$work/$kind-end.ppm
+  (cd "$app" && exec env PONDIX_TEST_PICTURE="-$end_text_frames_before_menu:$shot" \
+    ./pondix --timedemo "$here/golden/$kind.replay" >"$app/stdout.txt" 2>"$app/stderr.txt") &
   pid=$!
   started+=("$pid")
-  if ! window=$(wait_window pondix Pondix 120 "$pid"); then
-    fail "$kind: the window never showed"
-    continue
-  fi
-  # Pictures all along; only the last ones (the end scene) are kept.
-  n=0
-  while kill -0 "$pid" 2>/dev/null; do
-    timeout 10 import -window "$window" "$shots/$(printf %06d $n).png" 2>/dev/null || true
-    n=$((n + 1))
-    rm -f "$shots/$(printf %06d $((n - 40))).png"
-  done
   wait_exit "$pid" 900
   expect_orderly_end "$app" 0
   result=$(grep '^replay ended at frame' "$app/stdout.txt")
@@ -57,23 +50,15 @@ for kind in won lost; do
   else
     [[ $result =~ energy\ (0|-[0-9]+)$ ]] || fail "the lost game did not end with its energy gone: '$result'"
   fi
-  best=0 best_shot=
-  for shot in "$shots"/*.png; do
-    share=$(text_share "$shot" "$kind")
-    if awk -v s="$share" -v b="$best" 'BEGIN { exit !(s > b) }'; then
-      best=$share
-      best_shot=$shot
-    fi
-  done
+  if [[ ! -s $shot ]]; then
+    fail "$kind: no picture of the end text's frame"
+    continue
+  fi
+  share=$(text_share "$shot" "$kind")
   # Standing in front of the camera the text's main colour fills about 4% of the band; the
   # playfield there shows less than a tenth of that.
-  echo "the end text's colour covers ${best} of its band at most"
-  awk -v s="$best" 'BEGIN { exit !(s > 0.02) }' || fail "$kind: the end text never showed"
-  if [[ -n ${PONDIX_SHOTS:-} && -n $best_shot ]]; then
-    cp "$best_shot" "$PONDIX_SHOTS/golden-$kind.png"
-    for shot in "$shots"/*.png; do
-      cp "$shot" "$PONDIX_SHOTS/$kind-${shot##*/}"
-    done
-  fi
+  echo "the end text's colour covers ${share} of its band"
+  awk -v s="$share" 'BEGIN { exit !(s > 0.02) }' || fail "$kind: the end text does not show"
+  [[ -n ${PONDIX_SHOTS:-} ]] && convert "$shot" "$PONDIX_SHOTS/golden-$kind.png"
 done
 finish

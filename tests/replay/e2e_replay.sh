@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Replays of the real program under X: a game killed with SIGKILL in the middle of play leaves a
-# current session that plays back to where it stopped (status 0, the frog's z in the caption), and
-# times; bad command lines and bad replay files end with a reason and status 2, a bad file or a
-# missing kept game after a message box.
+# current session that plays back to where it stopped (status 0, the frog's z in the caption); the
+# next start keeps it as the previous session, which plays and times too; a second copy running
+# beside records a file of its own; bad command lines and bad replay files end with a reason and
+# status 2, a bad file or a missing kept game after a message box.
 #   bash e2e_replay.sh BIN_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "${1:?usage: e2e_replay.sh BIN_DIR}" && pwd)
 source "$here/../badinput/lib.sh"
+source "$here/../wait_for.sh"
 export LC_ALL=C
 
 # Starts the game of APP with ARGS in APP (output to APP/stdout.txt and APP/stderr.txt); sets $pid.
@@ -39,8 +41,8 @@ expect_stderr "$app" "unrecognized option '--bogus'"
 expect_stderr "$app" "Try 'pondix --help'"
 
 # --- Bad replay files: the reason on standard error and in a message box, then status 2.
-printf 'PONDIXRP\001\000\005' >"$work/cut.replay"
-printf 'PONDIXRP\001\000\0050.0.1' >"$work/other.replay"
+printf 'PONDIXRP\002\000\005' >"$work/cut.replay"
+printf 'PONDIXRP\002\000\0050.0.1' >"$work/other.replay"
 head -c 3000 /dev/urandom >"$work/garbage.replay"
 while IFS='|' read -r name file pattern; do
   echo "== $name"
@@ -67,17 +69,24 @@ if ! window=$(wait_window pondix Pondix 120 "$pid"); then
   fail "the game window never showed"
   finish
 fi
-# Enter until play shows the frog on the start line, then Up for a few hops.
+# Enter until play shows the frog on the start line, then Up until it has hopped off it.
+current=$app/replays/current.replay
+caption_is() { [[ $(xdotool getwindowname "$window" 2>/dev/null) == "$1" ]]; }
+caption_is_not() { ! caption_is "$1"; }
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+larger_than() { (($(size_of "$1") > $2)); }
 xdotool keydown Return
-for ((i = 0; i < 600; i++)); do
-  [[ $(xdotool getwindowname "$window" 2>/dev/null) == 21.6 ]] && break
-  sleep 0.1
-done
+wait_for 60 caption_is 21.6 || fail "play never started"
 xdotool keyup Return
 xdotool keydown Up
-sleep 2
+wait_for 30 caption_is_not 21.6 || fail "the frog never hopped"
 xdotool keyup Up
-sleep 2.5
+# The hops are in the file once it has grown twice more (it is written out about every second).
+grown=$(size_of "$current")
+for _ in 1 2; do
+  wait_for 30 larger_than "$current" "$grown" || fail "the session is not written out"
+  grown=$(size_of "$current")
+done
 killed_caption=$(xdotool getwindowname "$window" 2>/dev/null)
 kill -9 "$game"
 wait "$game" 2>/dev/null
@@ -122,14 +131,56 @@ grep -qE "^replay ended at frame [1-9][0-9]*: score 0, energy [0-9]+$" "$app/std
   fail "the replay did not end at its last frame: $(cat "$app/stdout.txt")"
 echo "killed at caption $killed_caption, the replay showed $shown last"
 
+echo "== a new start keeps the killed session as the previous one"
+killed=$(md5sum <"$app/replays/current.replay")
+start_pondix "$app"
+if window=$(wait_window pondix Pondix 120 "$pid"); then
+  wait_for 120 test -s "$app/replays/current.replay" || fail "the new session is not recorded"
+  [[ $(md5sum <"$app/replays/previous.replay") == "$killed" ]] ||
+    fail "previous.replay is not the killed session"
+  # A second copy beside it records a file of its own and says which.
+  first=$pid
+  start_pondix "$app" --record "$work/second.replay"
+  second=$pid
+  if wait_window pondix Pondix 120 "$second" >/dev/null &&
+    wait_for 120 test -s "$app/replays/current-2.replay"; then
+    expect_stderr "$app" "this session is recorded in .*current-2.replay"
+  else
+    fail "the second copy did not record current-2.replay"
+  fi
+  kill -TERM "$second" "$first"
+  wait_exit "$second" 30
+  wait_exit "$first" 30
+  [[ $(md5sum <"$app/replays/previous.replay") == "$killed" ]] ||
+    fail "the second copy moved the killed session"
+  for file in current "$app/replays/current-2.replay"; do
+    start_pondix "$app" --verify "$file"
+    wait_exit "$pid" 120
+    expect_orderly_end "$app" 0
+    grep -q "^replay ended at frame" "$app/stdout.txt" || fail "$file does not play to its end"
+  done
+else
+  fail "the game did not start again"
+fi
+
+echo "== watching the killed session as the previous one"
+start_pondix "$app" --replay previous
+if wait_window pondix Pondix 120 "$pid" >/dev/null; then
+  wait_exit "$pid" 120
+  expect_orderly_end "$app" 0
+  grep -qE "^replay ended at frame [1-9][0-9]*: score 0, energy [0-9]+$" "$app/stdout.txt" ||
+    fail "the previous session did not play to its end: $(cat "$app/stdout.txt")"
+else
+  fail "the replay of the previous session never showed"
+fi
+
 echo "== Escape ends a replay"
 start_pondix "$app" --replay demo
 if window=$(wait_window pondix Pondix 120 "$pid"); then
-  sleep 3
+  # Escape held until the replay ends.
   xdotool keydown Escape
-  sleep 0.5
-  xdotool keyup Escape
   wait_exit "$pid" 30
+  xdotool keyup Escape
   expect_orderly_end "$app" 0
   ! grep -q "^replay ended" "$app/stdout.txt" || fail "the demo played to its end despite Escape"
 else
@@ -137,7 +188,7 @@ else
 fi
 
 echo "== timing the killed session"
-start_pondix "$app" --timedemo current
+start_pondix "$app" --timedemo previous
 wait_exit "$pid" 180
 expect_orderly_end "$app" 0
 for figure in "frames: [1-9]" "seconds: " "average fps: " "1% low fps: " "processor seconds: "; do

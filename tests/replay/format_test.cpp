@@ -32,10 +32,10 @@ Sample MakeSample() {
   e.Check(s.bytes, 50, 0x12345678), mark();
   e.GameStart(s.bytes, 60), mark();
   e.Seed(s.bytes, 7), mark();
-  e.Check(s.bytes, 300, 0xffffffff), mark();
+  e.Check(s.bytes, 100, 0xffffffff), mark();
   replay::AppendWatchFrom(s.bytes, 60), mark();
   replay::AppendSummary(s.bytes, {60, -10, 1234}), mark();
-  replay::AppendEnd(s.bytes, 310), mark();
+  replay::AppendEnd(s.bytes, 100), mark();
   return s;
 }
 
@@ -61,7 +61,7 @@ TEST(ReplayFormat, ReadsBackWhatWasWritten) {
   EXPECT_EQ(r.keys[1].held, 0x7ff);
   EXPECT_EQ(r.answers, std::vector<std::string>{"QuillRank"});
   ASSERT_EQ(r.checksums.size(), 2u);
-  EXPECT_EQ(r.checksums[1].frame, 300);
+  EXPECT_EQ(r.checksums[1].frame, 100);
   EXPECT_EQ(r.checksums[1].value, 0xffffffffu);
   EXPECT_EQ(r.game_starts, std::vector<std::int64_t>{60});
   ASSERT_TRUE(r.summary);
@@ -69,7 +69,7 @@ TEST(ReplayFormat, ReadsBackWhatWasWritten) {
   EXPECT_EQ(r.summary->energy, -10);
   EXPECT_EQ(r.summary->frames, 1234);
   EXPECT_EQ(r.WatchFrom(), 60);
-  EXPECT_EQ(r.LastFrame(), 310);
+  EXPECT_EQ(r.LastFrame(), 100);
 }
 
 // A recording cut after any whole record (a killed program) reads; cut inside one it is damaged.
@@ -94,7 +94,7 @@ TEST(ReplayFormat, CutRecordingEndsAtItsLastCheck) {
   // Up to the second check: no end record, so it ends there.
   const replay::Replay r = replay::ReadReplay(s.bytes.substr(0, s.ends[8]), kVersion);
   EXPECT_FALSE(r.end_frame);
-  EXPECT_EQ(r.LastFrame(), 300);
+  EXPECT_EQ(r.LastFrame(), 100);
   EXPECT_EQ(r.WatchFrom(), 60);  // the first game's start
 }
 
@@ -110,9 +110,15 @@ std::string Varint(std::uint64_t value) {
   return out;
 }
 
+std::string Repeated(const std::string& record, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += record;
+  return out;
+}
+
 TEST(ReplayFormat, BadFilesSayWhy) {
   std::string other_format = Header();
-  other_format[8] = 2;
+  other_format[8] = 1;  // the first format
   const struct {
     const char* name;
     std::string bytes;
@@ -136,17 +142,24 @@ TEST(ReplayFormat, BadFilesSayWhy) {
       {"number longer than any", Header() + "C" + std::string(12, '\xff'), Kind::Damaged,
        "too long"},
       {"huge answer", Header() + "A" + Varint(1ull << 40), Kind::Damaged, "out of range"},
-      {"answer longer than its file", Header() + "A" + Varint(100) + "short", Kind::Damaged,
+      {"answer longer than its file", Header() + "A" + Varint(20) + "short", Kind::Damaged,
        "cut off"},
       {"check standing still", Header() + "C" + Varint(0) + "abcd", Kind::Damaged, "backwards"},
       {"huge frame", Header() + "E" + Varint(1ull << 50), Kind::Damaged, "out of range"},
-      {"record after the end", Header() + "E" + Varint(5) + "S" + "abcd", Kind::Damaged,
-       "after its end"},
+      {"record after the end", Header() + "C" + Varint(5) + "abcd" + "E" + Varint(5) + "S" + "abcd",
+       Kind::Damaged, "after its end"},
       {"end before a check", Header() + "C" + Varint(50) + "abcd" + "E" + Varint(10), Kind::Damaged,
-       "ends before"},
+       "does not check its last frame"},
+      {"end after its last check", Header() + "C" + Varint(50) + "abcd" + "E" + Varint(60),
+       Kind::Damaged, "does not check its last frame"},
+      {"checks too far apart", Header() + "C" + Varint(51) + "abcd", Kind::Damaged,
+       "too far apart"},
+      {"more answers than prompts can give", Header() + Repeated("A" + Varint(0), 100'001),
+       Kind::Damaged, "more answers"},
       {"games going backwards", Header() + "P" + Varint(50) + "P" + Varint(50), Kind::Damaged,
        "backwards"},
-      {"watching after the end", Header() + "W" + Varint(90) + "E" + Varint(80), Kind::Damaged,
+      {"watching after the end",
+       Header() + "C" + Varint(50) + "abcd" + "W" + Varint(90) + "E" + Varint(50), Kind::Damaged,
        "starts after its end"},
   };
   for (const auto& c : cases) {

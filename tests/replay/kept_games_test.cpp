@@ -33,9 +33,13 @@ TEST(KeptGames, NamesStandForTheKeptFiles) {
     const char* name;
     const char* file;
   } cases[] = {
-      {"last", "/r/last.replay"},         {"best", "/r/best.replay"},
-      {"current", "/r/current.replay"},   {"demo", "/d/demo.replay"},
-      {"/tmp/x.replay", "/tmp/x.replay"}, {"./last", "./last"},
+      {"last", "/r/last.replay"},
+      {"best", "/r/best.replay"},
+      {"current", "/r/current.replay"},
+      {"previous", "/r/previous.replay"},
+      {"demo", "/d/demo.replay"},
+      {"/tmp/x.replay", "/tmp/x.replay"},
+      {"./last", "./last"},
   };
   for (const auto& c : cases) {
     const auto file = pondix::ReplayFileFor(c.name, "/d", "/r");

@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: record_golden GOLDEN_FOLDER DEMO_FILE\n";
     return 2;
   }
-  const fs::path golden = argv[1];
-  const fs::path demo = argv[2];
+  // The game takes its data folder as the working folder: these are named from here.
+  const fs::path golden = fs::absolute(argv[1]);
+  const fs::path demo = fs::absolute(argv[2]);
   const fs::path work = fs::temp_directory_path() / ("pondix-golden-" + std::to_string(getpid()));
 
   using replay_test::Player;

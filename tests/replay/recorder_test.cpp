@@ -1,12 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include "platform/replay/kept_game_writer.h"
 #include "platform/replay/replay_reader.h"
 #include "platform/replay/session_recorder.h"
+#include "platform/replay/session_slot.h"
 
 namespace {
 
@@ -44,12 +50,14 @@ TEST_F(SessionRecorderTest, FilesHoldTheSessionAsFlushed) {
   EXPECT_EQ(ReadAll(dir_ / "mine.replay"), flushed);
 
   recorder.Answer("zipcart");
-  recorder.Finish(60);
+  recorder.Finish(60, 0xabc);
   recorder.Keys(70, 0);  // after the end: not recorded
   EXPECT_EQ(ReadAll(dir_ / "current.replay"), recorder.Bytes());
   EXPECT_EQ(ReadAll(dir_ / "mine.replay"), recorder.Bytes());
   const replay::Replay r = replay::ReadReplay(recorder.Bytes(), "1.0.0");
   EXPECT_EQ(r.LastFrame(), 60);
+  EXPECT_EQ(r.checksums.back().frame, 60) << "no check of the last frame";
+  EXPECT_EQ(r.checksums.back().value, 0xabcu);
   EXPECT_EQ(r.keys.size(), 1u);
   EXPECT_EQ(r.answers, std::vector<std::string>{"zipcart"});
 }
@@ -68,15 +76,98 @@ TEST_F(SessionRecorderTest, KeptGameClosesACopy) {
   recorder.Seed(9);
   recorder.GameStart(40);
   recorder.Check(50, 1);
-  const replay::Replay kept = replay::ReadReplay(recorder.KeptGame(40, {30, 70, 60}, 100), "1.0.0");
+  const replay::Replay kept =
+      replay::ReadReplay(recorder.KeptGame(40, {30, 70, 60}, 100, 0x77), "1.0.0");
   EXPECT_EQ(kept.WatchFrom(), 40);
   EXPECT_EQ(kept.LastFrame(), 100);
+  EXPECT_EQ(kept.checksums.back().frame, 100);
+  EXPECT_EQ(kept.checksums.back().value, 0x77u);
   ASSERT_TRUE(kept.summary);
   EXPECT_EQ(kept.summary->score, 30);
-  recorder.Check(150, 2);
+  recorder.Check(100, 2);
+  recorder.Check(150, 3);
   const replay::Replay session = replay::ReadReplay(recorder.Bytes(), "1.0.0");
   EXPECT_FALSE(session.end_frame);
   EXPECT_EQ(session.LastFrame(), 150);
+}
+
+// A session longer than a replay may be ends at its last check before the cap: its file still
+// reads, and games after that are not kept.
+TEST_F(SessionRecorderTest, SessionAtTheCapEndsAtItsLastCheck) {
+  replay::SessionRecorder recorder("1.0.0");
+  ASSERT_TRUE(recorder.AddFile(dir_ / "current.replay"));
+  std::int64_t frame = 0;
+  std::int64_t read = 0;
+  while (!recorder.Full()) {
+    for (int i = 0; i < 20; ++i) {
+      ++read;
+      recorder.Keys(read, static_cast<std::uint16_t>(read & 0x7ff));
+    }
+    frame += replay::kCheckFrames;
+    recorder.Check(frame, static_cast<std::uint32_t>(frame));
+    if (frame % (1000 * replay::kCheckFrames) == 0) recorder.Flush();
+  }
+  recorder.Finish(frame + 1, 0);
+  const std::string file = ReadAll(dir_ / "current.replay");
+  EXPECT_LE(file.size(), replay::kMaxFileBytes);
+  const replay::Replay r = replay::ReadReplay(file, "1.0.0");
+  EXPECT_FALSE(r.end_frame);
+  EXPECT_LT(r.LastFrame(), frame);
+  EXPECT_EQ(r.checksums.back().frame, r.LastFrame());
+}
+
+// Each running copy takes a session file no other holds; what the taken file held moves to its
+// previous file first.
+TEST_F(SessionRecorderTest, EachCopyTakesItsOwnSessionFile) {
+  std::ofstream(dir_ / "current.replay") << "the session before";
+  {
+    const replay::SessionSlot first(dir_);
+    ASSERT_TRUE(first.File());
+    EXPECT_EQ(*first.File(), dir_ / "current.replay");
+    EXPECT_EQ(ReadAll(dir_ / "previous.replay"), "the session before");
+    std::ofstream(dir_ / "current.replay") << "this session";
+    const replay::SessionSlot second(dir_);
+    ASSERT_TRUE(second.File());
+    EXPECT_EQ(*second.File(), dir_ / "current-2.replay");
+    EXPECT_EQ(ReadAll(dir_ / "previous.replay"), "the session before") << "moved while in use";
+    EXPECT_FALSE(fs::exists(dir_ / "previous-2.replay")) << "an empty session was kept";
+  }
+  // Both ended: the next start takes current.replay again and keeps what it held.
+  const replay::SessionSlot again(dir_);
+  ASSERT_TRUE(again.File());
+  EXPECT_EQ(*again.File(), dir_ / "current.replay");
+  EXPECT_EQ(ReadAll(dir_ / "previous.replay"), "this session");
+}
+
+// Kept games are written by a thread of their own: handing one over never waits, not even while
+// another copy holds the folder's lock; its failures have words of their own.
+TEST_F(SessionRecorderTest, KeptGamesAreWrittenOffTheGamesThread) {
+  replay::SessionRecorder recorder("1.0.0");
+  recorder.Check(50, 1);
+  const replay::GameSummary summary{10, 90, 50};
+  const std::string game = recorder.KeptGame(1, summary, 60, 2);
+  const int lock = open((dir_ / "kept.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);  // another copy writing its games
+  replay::KeptGameWriter writer(dir_, "1.0.0");
+  const auto start = std::chrono::steady_clock::now();
+  writer.Keep(game, summary);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fs::exists(dir_ / "last.replay")) << "written through the other copy's lock";
+  close(lock);
+  writer.Wait();
+  EXPECT_EQ(ReadAll(dir_ / "last.replay"), game);
+  EXPECT_EQ(ReadAll(dir_ / "best.replay"), game);
+
+  // A last game that cannot be replaced says so in its own words.
+  fs::permissions(dir_ / "last.replay", fs::perms::owner_read);
+  testing::internal::CaptureStderr();
+  writer.Keep(game, summary);
+  writer.Wait();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cannot keep the last game: cannot write kept game '"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("settings"), std::string::npos) << said;
 }
 
 }  // namespace

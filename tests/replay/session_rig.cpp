@@ -9,15 +9,18 @@
 #include "game/frame/loop_switch.h"
 #include "game/frame/state_checksum.h"
 #include "game/game.h"
+#include "game/play/cheat_codes.h"
 #include "game/shell/game_version.h"
 #include "game/shell/kept_games.h"
 #include "game/shell/replay_player.h"
 #include "game/shell/run_program.h"
+#include "game/shell/run_session.h"
 #include "platform/doubles/quiet_window.h"
 #include "platform/doubles/scripted_devices.h"
 #include "platform/replay/recording_services.h"
 #include "platform/replay/replay_reader.h"
 #include "platform/replay/replay_services.h"
+#include "platform/replay/session_slot.h"
 #include "player_bot.h"
 #include "quiet_services.h"
 #include "winning_bot.h"
@@ -49,7 +52,7 @@ std::uint64_t WholeState(const pondix::Game& game) {
     std::memcpy(bytes, &value, sizeof value);
     for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
   };
-  add(pondix::StateChecksum(game));
+  add(pondix::StateChecksum(game, 0));
   add(s.HopDirection), add(s.DebugDisplay), add(s.Squashing), add(s.Sinking);
   add(s.AnimAngle), add(s.VehicleSpeeds), add(s.LogSpeeds), add(s.BushGap);
   add(s.FishTick), add(s.FishCel), add(s.BeeWing), add(s.AppleBeeWing), add(s.FlyWing);
@@ -63,13 +66,14 @@ std::uint64_t WholeState(const pondix::Game& game) {
 // Notes every frame, then hands it on; `each_frame` runs first (to tell a bot to finish).
 class FrameNotes : public pondix::FrameObserver {
  public:
-  FrameNotes(pondix::FrameObserver& inner, const std::int64_t* key_reads)
-      : inner_(inner), key_reads_(key_reads) {}
+  FrameNotes(pondix::FrameObserver& inner, const std::int64_t* key_reads,
+             std::function<std::uint64_t()> draws)
+      : inner_(inner), key_reads_(key_reads), draws_(std::move(draws)) {}
   void OnStarted(pondix::Game& game) override { inner_.OnStarted(game); }
   void OnFrame(pondix::Game& game, long long frame) override {
     if (each_frame) each_frame(game);
     const pondix::GameState& s = game.state;
-    frames.push_back({pondix::StateChecksum(game), WholeState(game), s.GameMode,
+    frames.push_back({pondix::StateChecksum(game, draws_()), WholeState(game), s.GameMode,
                       key_reads_ ? *key_reads_ : 0, s.Squashing != 0, s.Sinking != 0, s.Score,
                       s.Energy, s.FrogPos.z});
     inner_.OnFrame(game, frame);
@@ -80,6 +84,7 @@ class FrameNotes : public pondix::FrameObserver {
  private:
   pondix::FrameObserver& inner_;
   const std::int64_t* key_reads_;
+  std::function<std::uint64_t()> draws_;
 };
 
 struct Doubles {
@@ -109,10 +114,13 @@ Recording RecordSession(const SessionCase& session,
   longrun::CheatDialogs answers(session.answers);
 
   replay::SessionRecorder recorder(pondix::GameVersion());
+  // As the game does: a file of this session's own in the folder.
+  const replay::SessionSlot slot(replays_directory);
+  if (slot.File()) recorder.AddFile(*slot.File());
   replay::RecordingKeyboard keyboard(counted, recorder);
   std::uint32_t next_seed = session.first_seed;
   replay::RecordingRandom random(recorder, [&next_seed] { return next_seed++; });
-  replay::RecordingDialogs dialogs(answers, recorder);
+  replay::RecordingDialogs dialogs(answers, recorder, pondix::AnswerKept);
   platform::Platform services{doubles.clock,
                               keyboard,
                               doubles.sound,
@@ -125,8 +133,8 @@ Recording RecordSession(const SessionCase& session,
                               PONDIX_BIN_DIR,
                               replays_directory / "pondix.cfg",
                               PONDIX_MESH_READER};
-  pondix::SessionKeeper keeper(recorder, replays_directory, pondix::GameVersion());
-  FrameNotes notes(keeper, &counted.reads);
+  pondix::SessionKeeper keeper(recorder, random, replays_directory, pondix::GameVersion());
+  FrameNotes notes(keeper, &counted.reads, [&random] { return random.Draws(); });
 
   pondix::Game* attached = nullptr;
   const int64_t finish_at = session.minutes * 60'000LL;
@@ -150,6 +158,7 @@ Recording RecordSession(const SessionCase& session,
   out.run.escapes = restless.Counts().escapes;
   out.run.prompts = answers.Prompts();
   out.bytes = recorder.Bytes();
+  if (slot.File()) out.file = *slot.File();
   return out;
 }
 
@@ -169,10 +178,10 @@ Run PlayBackSession(const std::string& bytes) {
                               doubles.window, doubles.devices, launcher,      random,
                               doubles.rumble, PONDIX_BIN_DIR,  settings,      PONDIX_MESH_READER};
   pondix::ReplayPlayer player(replay, random, dialogs, nullptr, pondix::ReplayPlayer::Mode::Watch);
-  FrameNotes notes(player, &keyboard.reads);
+  FrameNotes notes(player, &keyboard.reads, [&random] { return random.Draws(); });
 
   Run out;
-  out.exit_code = RunToEnd(services, notes);
+  out.exit_code = pondix::PlaybackExitCode(player, false, RunToEnd(services, notes), shown);
   out.frames = std::move(notes.frames);
   out.dialogs = shown.Shown();
   std::filesystem::remove(settings);

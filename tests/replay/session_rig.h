@@ -61,11 +61,12 @@ Happened WhatHappened(const Run& run);
 
 struct Recording {
   Run run;
-  std::string bytes;  // the session's file
+  std::string bytes;           // the session's file
+  std::filesystem::path file;  // where it was recorded
 };
 
-// Plays `session` on the platform doubles with the real game and records it; finished games are
-// kept in `replays_directory`.
+// Plays `session` on the platform doubles with the real game and records it, as the game does, in
+// the first free session file of `replays_directory`; finished games are kept there.
 Recording RecordSession(const SessionCase& session, const std::filesystem::path& replays_directory);
 
 // Plays `bytes` back on the platform doubles (watching, so the menu before the first game is

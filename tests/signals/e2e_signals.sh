@@ -12,7 +12,8 @@ source "$(dirname "$0")/../badinput/lib.sh"
 # never arrives: give the programs the signals' default handling, as a terminal would.
 start_signalable() {
   local app=$1 program=$2
-  (cd "$app" && exec env --default-signal=INT,TERM "./$program" >"$app/stdout.txt" \
+  shift 2
+  (cd "$app" && exec env --default-signal=INT,TERM "./$program" "$@" >"$app/stdout.txt" \
     2>"$app/stderr.txt") &
   pid=$!
   started+=("$pid")
@@ -100,6 +101,21 @@ if wait_window FLTK Pondix 120 "$pid" >/dev/null; then
 else
   fail "no message shown"
 fi
+
+# A replay that cannot be played is said in a message box before the game window opens; the
+# program then ends with the status of a refused replay, 2.
+for signal in TERM INT; do
+  echo "- game with a bad replay's message open, SIG$signal"
+  app=$(new_app "$bin")
+  default_file "$app"
+  head -c 3000 /dev/zero >"$app/bad.replay"
+  start_signalable "$app" pondix --timedemo bad.replay
+  if wait_window FLTK Pondix 120 "$pid" >/dev/null; then
+    expect_end_on "$signal" "$app" 2
+  else
+    fail "no message shown"
+  fi
+done
 
 echo "- settings program, SIGTERM: ends, file untouched"
 app=$(new_app "$bin")
