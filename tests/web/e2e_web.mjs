@@ -1,0 +1,145 @@
+// The browser lane: the web build served on a loopback port to headless Chromium, driven through
+// its DevTools protocol. The menu is drawn and moves, Enter starts play and an arrow hops (the
+// title follows the frog), Escape returns to the menu, the settings panel stores the seven lines,
+// and the shipped demo replays to the end line the desktop build prints.
+//   node --experimental-websocket e2e_web.mjs WEB_DIR [EXPECTED_END_LINE]
+// WEB_SHOTS=DIR keeps the screenshots. Exits 1 when a case fails.
+import fs from 'node:fs';
+import path from 'node:path';
+import { collectConsole, launch, waitFor } from './browser.mjs';
+import { decodePng, difference, measure } from './picture.mjs';
+import { serve } from './static_server.mjs';
+
+const [webDir, expectedEnd] = process.argv.slice(2);
+if (!webDir) {
+  console.error('usage: e2e_web.mjs WEB_DIR [EXPECTED_END_LINE]');
+  process.exit(2);
+}
+const shots = process.env.WEB_SHOTS;
+if (shots) fs.mkdirSync(shots, { recursive: true });
+const endLine = /^replay ended at frame (\d+): score (-?\d+), energy (-?\d+)$/;
+
+let failures = 0;
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    console.log(`PASS ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    failures += 1;
+    console.log(`FAIL ${name}: ${error.message}`);
+  }
+}
+
+async function picture(session, name) {
+  const png = await session.screenshot();
+  if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png);
+  return decodePng(png);
+}
+
+const title = (session) => session.evaluate('document.title');
+// The game's state as the page reports it (the loop it is in), when it does.
+const status = (session) => session.evaluate('window.pondix ? JSON.stringify(window.pondix) : ""');
+const inMenu = async (session) => (await status(session)).includes('"menu"');
+
+async function openPage(session, query = '') {
+  await session.send('Page.navigate', { url: `${server.url}index.html${query}` });
+  await waitFor('the page to load', 30000, async () =>
+    (await session.evaluate('document.readyState')) === 'complete');
+}
+
+const server = await serve(webDir);
+const browser = await launch({ width: 800, height: 700 });
+const { session } = browser;
+const lines = collectConsole(session);
+try {
+  await check('the menu is drawn and moves', async () => {
+    await openPage(session);
+    await waitFor('the menu', 60000, () => inMenu(session));
+    if ((await title(session)) !== 'Pondix') throw new Error(`the title is "${await title(session)}"`);
+    // The menu's camera circles the playfield: a picture of many colours that changes.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const first = await picture(session, 'menu');
+    const figures = measure(first);
+    console.log(`  menu picture: ${figures.colours} colours, brightness ${figures.mean.toFixed(0)}` +
+      ` +- ${figures.spread.toFixed(0)}, commonest colour ${(100 * figures.commonest).toFixed(0)}%`);
+    if (figures.colours < 200 || figures.spread < 15 || figures.commonest > 0.6) {
+      throw new Error('the page shows no scene');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    const moved = difference(first, await picture(session, 'menu-later'));
+    console.log(`  moved by ${moved.toFixed(2)} a pixel in 0.7 s`);
+    if (moved < 0.5) throw new Error('the menu does not move');
+  });
+
+  await check('Enter starts play, an arrow hops, Escape returns', async () => {
+    await session.press('Enter');
+    const start = await waitFor('a title with the frog\'s position', 10000, async () => {
+      const t = await title(session);
+      return /\d/.test(t) ? t : null;
+    });
+    await session.press('ArrowUp');
+    const hopped = await waitFor('the title to follow the hop', 10000, async () => {
+      const t = await title(session);
+      return t !== start && /\d/.test(t) ? t : null;
+    });
+    console.log(`  title "${start}", after a hop "${hopped}"`);
+    await picture(session, 'play');
+    await session.press('Escape');
+    await waitFor('the title "Pondix"', 10000, async () => (await title(session)) === 'Pondix');
+    await waitFor('the menu', 10000, () => inMenu(session));
+  });
+
+  await check('the settings panel stores the seven lines', async () => {
+    const stored = () => session.evaluate(
+      'JSON.stringify(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)]))');
+    // Seven lines, each ended by a line break, the sizes and the frame delay numbers.
+    const settings = (entries) => JSON.parse(entries).find(([, v]) => {
+      const l = v.split(/\r?\n/);
+      return l.length === 8 && l[7] === '' && [1, 2, 6].every((i) => /^\d+$/.test(l[i]));
+    });
+    const before = settings(await stored());
+    if (!before) throw new Error(`no seven settings lines in the storage: ${await stored()}`);
+    const changed = await session.evaluate(`(async () => {
+      const open = document.querySelector('#settings-button, [data-action="settings"], #settings');
+      if (!open) return 'no settings button';
+      open.click();
+      await new Promise((r) => setTimeout(r, 300));
+      const box = [...document.querySelectorAll('input[type=checkbox]')].find((b) => /flat/i.test(b.closest('label')?.textContent ?? b.id));
+      if (!box) return 'no flat shading box';
+      box.click();
+      const save = [...document.querySelectorAll('button')].find((b) => /save|ok/i.test(b.textContent));
+      if (!save) return 'no save button';
+      save.click();
+      return 'changed';
+    })()`);
+    if (changed !== 'changed') throw new Error(changed);
+    const after = await waitFor('the stored settings to change', 5000, async () => {
+      const now = settings(await stored());
+      return now && now[1] !== before[1] ? now : null;
+    });
+    const lines = after[1].trim().split(/\r?\n/);
+    const was = before[1].trim().split(/\r?\n/);
+    console.log(`  ${after[0]}: ${JSON.stringify(after[1])}`);
+    if (lines.length !== 7) throw new Error(`${lines.length} lines stored`);
+    const differing = lines.map((l, i) => (l !== was[i] ? i + 1 : 0)).filter(Boolean);
+    if (differing.join() !== '6') throw new Error(`lines ${differing.join()} changed, not only the flat shading line (6)`);
+    await picture(session, 'settings');
+  });
+
+  await check('the shipped demo replays to the desktop\'s end', async () => {
+    lines.length = 0;
+    await openPage(session, '?replay=demo&timedemo');
+    const line = await waitFor('the replay\'s end line', 240000, () => lines.find((l) => endLine.test(l)), 250);
+    console.log(`  ${line}`);
+    for (const l of lines.filter((l) => /fps|frames/i.test(l))) console.log(`  ${l}`);
+    if (expectedEnd && line !== expectedEnd) throw new Error(`the desktop build ended "${expectedEnd}"`);
+    await picture(session, 'demo-end');
+  });
+} finally {
+  const uncaught = lines.filter((l) => l.startsWith('uncaught'));
+  for (const l of uncaught) console.log(`  page: ${l}`);
+  await browser.close();
+  await server.close();
+}
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The browser lane, a step of its own in scripts/test: builds the web version (scripts/web
+# --build-only), plays the shipped demo with the desktop build for its end line, then runs the
+# browser cases (e2e_web.mjs) in headless Chromium against the web build on a loopback port.
+#   bash tests/web/e2e_web.sh DESKTOP_BIN_DIR
+# PONDIX_SHOTS=DIR keeps the page's pictures in DIR/web.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+bin=$(cd "${1:?usage: e2e_web.sh DESKTOP_BIN_DIR}" && pwd)
+source "$root/tests/e2e_cases.sh" web
+web=${PONDIX_WEB_BUILD:-$root/build-web}
+
+for tool in node chromium; do
+  command -v "$tool" >/dev/null || {
+    fail "$tool is missing (scripts/setup --test installs it)"
+    finish
+  }
+done
+
+echo "== building the web version"
+if ! "$root/scripts/web" --build-only >"$work/web-build.txt" 2>&1; then
+  tail -n 40 "$work/web-build.txt"
+  fail "scripts/web --build-only failed"
+  finish
+fi
+[[ -f $web/index.html ]] || {
+  fail "no $web/index.html after the build"
+  finish
+}
+
+echo "== the shipped demo on the desktop build"
+app=$work/app
+cp -al "$bin" "$app" 2>/dev/null || cp -r "$bin" "$app"
+rm -f "$app/pondix.cfg"
+(cd "$app" && timeout 600 "$root/scripts/with_xvfb" ./pondix --timedemo demo >stdout.txt 2>stderr.txt)
+expected=$(grep '^replay ended at frame' "$app/stdout.txt")
+echo "${expected:-no end line}"
+[[ -n $expected ]] || fail "the desktop build printed no end line: $(tail -n 5 "$app/stderr.txt")"
+
+echo "== the page in headless Chromium"
+shots=
+[[ -n ${PONDIX_SHOTS:-} ]] && shots=$PONDIX_SHOTS/web
+WEB_SHOTS=$shots timeout 480 node "$here/e2e_web.mjs" "$web" "$expected" || fail "browser cases failed"
+finish
