@@ -1,7 +1,9 @@
 #include "settings/leading_number.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -59,8 +61,17 @@ double LeadingNumber(std::string_view text) {
   if (!any_digit) return 0.0;
 
   double value = 0.0;
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library reads no floating point with from_chars; the C library's
+  // reader takes the same digits there (its locale is always "C").
+  errno = 0;
+  value = std::strtod(number.c_str(), nullptr);
+  const bool out_of_range = errno == ERANGE;
+#else
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range) {
+  const bool out_of_range = error == std::errc::result_out_of_range;
+#endif
+  if (out_of_range) {
     // Only thousands of digits get here: too large for a double, or a fraction below its least.
     if (!nonzero_whole_digit) return 0.0;
     const double huge = std::numeric_limits<double>::infinity();

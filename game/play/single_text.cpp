@@ -1,6 +1,8 @@
 #include "game/play/single_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace pondix {
 
@@ -10,10 +12,18 @@ std::string SingleText(float value, std::string_view separator) {
   }
   // The general format with 7 significant digits, as printf's %.7G writes it in the C locale.
   char digits[32];
-  const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
-                                     std::chars_format::general, 7);
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library writes no floating point with to_chars; its C library writes
+  // the same text (its locale is always "C").
+  const int length = std::snprintf(digits, sizeof digits, "%.7G", static_cast<double>(value));
+  const char* end = digits + std::clamp(length, 0, static_cast<int>(sizeof digits) - 1);
+#else
+  const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value),
+                                  std::chars_format::general, 7)
+                        .ptr;
+#endif
   std::string text;
-  for (const char* c = digits; c != written.ptr; ++c) {
+  for (const char* c = digits; c != end; ++c) {
     if (*c == '.') {
       text += separator;
     } else {

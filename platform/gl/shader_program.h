@@ -1,8 +1,8 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <initializer_list>
+
+#include "platform/gl/gl.h"
 
 namespace platform::gl {
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "game/scene/rm/direct3drm.h"
+#include "game/scene/rm/mesh_data_codec.h"
+#include "game/scene/rm/packed_mesh_importer.h"
 #include "game/scene/rm/x_file_reader.h"
 
 namespace {
@@ -206,8 +208,9 @@ TEST_F(MeshFileTest, FilesReadAheadLoadAsTheyWouldDirectly) {
     for (size_t i = 0; i < a.faces.size(); ++i) EXPECT_EQ(a.faces[i].v, b.faces[i].v);
     EXPECT_EQ(a.groups.size(), b.groups.size());
   }
-  EXPECT_EQ(d3drm.Importer().PrefetchServed(), static_cast<int>(ahead.size()));
-  EXPECT_EQ(d3drm.Importer().PrefetchWaiting(), 0);
+  const auto& reader = dynamic_cast<const rm::XFileImporter&>(d3drm.Importer());
+  EXPECT_EQ(reader.PrefetchServed(), static_cast<int>(ahead.size()));
+  EXPECT_EQ(reader.PrefetchWaiting(), 0);
 }
 
 // The processes this process has started and not yet collected.
@@ -261,6 +264,54 @@ TEST(MeshReadAheadTest, DestroyingTheImporterWhileItReadsAheadEndsInOrder) {
 
   EXPECT_EQ(kill(*readers.begin(), 0), -1) << "the reader was left running or uncollected";
   EXPECT_EQ(Children(), before);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// The browser's meshes: a .x file read by the reader program and packed as mesh data reads back
+// as the same mesh, textures included; a missing or cut-off packed file is an error naming the .x.
+TEST_F(MeshFileTest, PackedMeshDataReadsBackAsTheFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("packed_mesh_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (const char* file : {"asym.x", "checker_quad.x"}) {
+    SCOPED_TRACE(file);
+    auto reader = std::make_shared<rm::XFileImporter>(PONDIX_MESH_READER);
+    const rm::MeshData direct = rm::ReadXFile(file, *reader);
+    const std::vector<char> bytes = rm::EncodeMeshData(reader->Import(file));
+    const std::string packed = (folder / file).string();
+    std::ofstream(packed + rm::kPackedMeshSuffix, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::filesystem::copy_file(file, folder / file);  // not read: only its packed data is
+
+    rm::PackedMeshImporter importer;
+    const rm::MeshData read = rm::ReadXFile(packed, importer);
+    ASSERT_EQ(read.vertices.size(), direct.vertices.size());
+    for (size_t i = 0; i < read.vertices.size(); ++i) {
+      EXPECT_EQ(read.vertices[i].position, direct.vertices[i].position);
+      EXPECT_EQ(read.vertices[i].normal, direct.vertices[i].normal);
+    }
+    ASSERT_EQ(read.faces.size(), direct.faces.size());
+    for (size_t i = 0; i < read.faces.size(); ++i) EXPECT_EQ(read.faces[i].v, direct.faces[i].v);
+    ASSERT_EQ(read.groups.size(), direct.groups.size());
+    for (size_t i = 0; i < read.groups.size(); ++i) {
+      EXPECT_EQ(read.groups[i].texture_file, direct.groups[i].texture_file);
+      EXPECT_EQ(read.groups[i].texture != nullptr, direct.groups[i].texture != nullptr);
+    }
+
+    std::filesystem::resize_file(packed + rm::kPackedMeshSuffix, bytes.size() / 2);
+    for (const std::string& broken : {packed, (folder / "missing.x").string()}) {
+      try {
+        importer.Import(broken);
+        ADD_FAILURE() << broken << " was read";
+      } catch (const rm::Error& error) {
+        EXPECT_NE(std::string(error.what()).find(broken), std::string::npos) << error.what();
+      }
+    }
+  }
   std::filesystem::remove_all(folder);
 }
 

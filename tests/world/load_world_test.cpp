@@ -8,6 +8,7 @@
 
 #include "game/scene/rm/direct3drm.h"
 #include "game/scene/rm/error.h"
+#include "game/scene/rm/x_file_reader.h"
 #include "tests/world/world_fixture.h"
 
 namespace pondix_test {
@@ -118,7 +119,7 @@ TEST_P(ReadAheadTest, TakesEveryMeshReadAheadAndNoneIsLeftOver) {
   std::filesystem::current_path(game_.platform.data_directory);
   game_.shell.D3DRM->PrefetchMeshes(pondix::WorldMeshFiles());
   Build();
-  const rm::XFileImporter& reader = game_.shell.D3DRM->Importer();
+  const auto& reader = dynamic_cast<const rm::XFileImporter&>(game_.shell.D3DRM->Importer());
   EXPECT_EQ(reader.PrefetchWaiting(), 0);
   EXPECT_EQ(reader.PrefetchServed(), static_cast<int>(pondix::WorldMeshFiles().size()));
 }

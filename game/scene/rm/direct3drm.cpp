@@ -2,11 +2,21 @@
 
 #include "game/scene/rm/gl_renderer.h"
 #include "game/scene/rm/headless_renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "game/scene/rm/packed_mesh_importer.h"
+#else
+#include "game/scene/rm/x_file_reader.h"
+#endif
 
 namespace rm {
 
+#ifdef __EMSCRIPTEN__
+Direct3DRM::Direct3DRM(const std::filesystem::path&)
+    : importer_(std::make_shared<PackedMeshImporter>()) {}
+#else
 Direct3DRM::Direct3DRM(const std::filesystem::path& mesh_reader)
     : importer_(std::make_shared<XFileImporter>(mesh_reader)) {}
+#endif
 
 void Direct3DRM::PrefetchMeshes(const std::vector<std::string>& files) {
   importer_->Prefetch(files);

@@ -11,10 +11,10 @@
 #include "game/scene/rm/light.h"
 #include "game/scene/rm/material.h"
 #include "game/scene/rm/mesh_builder.h"
+#include "game/scene/rm/mesh_importer.h"
 #include "game/scene/rm/texture.h"
 #include "game/scene/rm/vector.h"
 #include "game/scene/rm/viewport.h"
-#include "game/scene/rm/x_file_reader.h"
 
 namespace rm {
 
@@ -24,7 +24,9 @@ class Direct3DRM {
  public:
   // Starts the mesh reader (mesh_reader: the program, kMeshReaderProgram in the programs' helper
   // folder), the process that reads the .x files of every mesh builder made here, so it is ready
-  // when the first file is named. Throws rm::Error when it cannot be started.
+  // when the first file is named. Throws rm::Error when it cannot be started. In the browser no
+  // program can be started: there every NAME.x is read from its packed NAME.x.mesh (see
+  // PackedMeshImporter) and mesh_reader is not used.
   explicit Direct3DRM(const std::filesystem::path& mesh_reader);
 
   // A frame at the parent's origin with the parent's axes; nullptr for the root of a scene.
@@ -35,7 +37,7 @@ class Direct3DRM {
   // order, while the caller goes on: the builders that load them later take what was read.
   void PrefetchMeshes(const std::vector<std::string>& files);
   // The reader of this root's mesh builders: for tests.
-  const XFileImporter& Importer() const { return *importer_; }
+  const MeshImporter& Importer() const { return *importer_; }
   // Reads a .bmp file (relative to the current directory); throws rm::Error.
   std::shared_ptr<Texture> LoadTexture(const std::string& file);
   // A material with this specular power; its colours start black.
@@ -57,7 +59,7 @@ class Direct3DRM {
                                            int width, int height);
 
  private:
-  std::shared_ptr<XFileImporter> importer_;
+  std::shared_ptr<MeshImporter> importer_;
 };
 
 }  // namespace rm

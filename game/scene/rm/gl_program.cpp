@@ -144,12 +144,13 @@ void main() {
 }
 )";
 
-// The shaders' common first lines: the GLSL version, the number of directional lights (and of
-// array slots for them, at least one) and the variant's choices.
+// The shaders' common first lines: the GLSL version of the context, the number of directional
+// lights (and of array slots for them, at least one) and the variant's choices.
 std::string Prelude(ShaderVariant variant) {
   const int lights = std::clamp(variant.lights, 0, kMaxDirectionalLights);
-  std::string prelude = "#version 330 core\n#define LIGHTS " + std::to_string(lights) +
-                        "\n#define LIGHT_SLOTS " + std::to_string(std::max(lights, 1)) + "\n";
+  std::string prelude = std::string(platform::gl::kShaderVersion) + "#define LIGHTS " +
+                        std::to_string(lights) + "\n#define LIGHT_SLOTS " +
+                        std::to_string(std::max(lights, 1)) + "\n";
   if (variant.textured) prelude += "#define TEXTURED\n";
   if (variant.dither) prelude += "#define DITHER\n";
   if (variant.highlight) prelude += "#define HIGHLIGHT\n";

@@ -1,5 +1,9 @@
 #include "game/scene/rm/gl_renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5_webgl.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -18,8 +22,13 @@ namespace {
 // Drops GL objects of meshes and textures that no longer exist after this many frames.
 constexpr std::uint64_t kSweepInterval = 600;
 
-// Checks the context before any GL call that needs one: epoxy reports version 0 without one.
+// Checks the context before any GL call that needs one: epoxy reports version 0 without one. In
+// the browser the page makes the WebGL 2 context current before any device is made.
 void RequireContext() {
+#ifdef __EMSCRIPTEN__
+  if (emscripten_webgl_get_current_context() == 0)
+    throw Error("device: no WebGL context is current");
+#else
   if (!epoxy_is_desktop_gl()) throw Error("device: the current GL context is not desktop OpenGL");
   const int version = epoxy_gl_version();
   if (version == 0) throw Error("device: no OpenGL context is current");
@@ -27,6 +36,7 @@ void RequireContext() {
     throw Error("device: OpenGL 3.3 or later is needed, the current context offers " +
                 std::to_string(version / 10) + "." + std::to_string(version % 10));
   }
+#endif
 }
 
 // The projection of a camera looking along its +z: the view's half-height at distance d is
@@ -497,9 +507,13 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
             (settings.quality & kLightOn) != 0};
   const bool faceted = (settings.quality & 3) == kShadeFlat;
   const int fill = settings.quality & (kFillSolid | kFillWireframe);
+#ifdef __EMSCRIPTEN__
+  (void)fill;  // WebGL fills every face
+#else
   glPolygonMode(GL_FRONT_AND_BACK, fill == kFillSolid       ? GL_FILL
                                    : fill == kFillWireframe ? GL_LINE
                                                             : GL_POINT);
+#endif
   // Faces are wound clockwise seen from their front; the back faces are not drawn.
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
@@ -594,7 +608,9 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
+#ifndef __EMSCRIPTEN__
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+#endif
   if (frames_ % kSweepInterval == 0) SweepReleased();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -14,6 +12,7 @@
 #include "game/scene/rm/material.h"
 #include "game/scene/rm/renderer.h"
 #include "game/scene/rm/scene_walk.h"
+#include "platform/gl/gl.h"
 
 namespace rm {
 

@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "game/scene/rm/error.h"
-#include "game/scene/rm/x_file_reader.h"
+#include "game/scene/rm/mesh_importer.h"
 
 namespace rm {
 
-MeshBuilder::MeshBuilder(std::shared_ptr<XFileImporter> importer)
-    : importer_(std::move(importer)) {}
+MeshBuilder::MeshBuilder(std::shared_ptr<MeshImporter> importer) : importer_(std::move(importer)) {}
 
 void MeshBuilder::LoadFromFile(const std::string& file) {
   if (importer_ == nullptr) throw Error("cannot read mesh '" + file + "': no mesh reader");

@@ -12,7 +12,7 @@
 
 namespace rm {
 
-class XFileImporter;
+class MeshImporter;
 
 // One material of a mesh: the faces that share a colour, finish and texture.
 struct MeshGroup {
@@ -59,7 +59,7 @@ struct Sphere {
 class MeshBuilder {
  public:
   // importer: reads the files loaded into this builder (without one, LoadFromFile fails).
-  explicit MeshBuilder(std::shared_ptr<XFileImporter> importer);
+  explicit MeshBuilder(std::shared_ptr<MeshImporter> importer);
   MeshBuilder(const MeshBuilder&) = delete;
   MeshBuilder& operator=(const MeshBuilder&) = delete;
 
@@ -104,7 +104,7 @@ class MeshBuilder {
   MeshData data_;
   Sphere bounds_;
   std::shared_ptr<Material> material_;
-  std::shared_ptr<XFileImporter> importer_;
+  std::shared_ptr<MeshImporter> importer_;
   std::string file_;
   std::uint64_t geometry_version_ = 0;
 };

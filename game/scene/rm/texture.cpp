@@ -1,6 +1,13 @@
 #include "game/scene/rm/texture.h"
 
+#ifdef __EMSCRIPTEN__
+#include <fstream>
+#include <iterator>
+
+#include "game/scene/rm/bmp_image.h"
+#else
 #include <SDL.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -12,6 +19,7 @@
 
 namespace rm {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 struct SurfaceDeleter {
@@ -59,6 +67,8 @@ void CheckClaimedSize(const std::string& file) {
 
 }  // namespace
 
+#endif
+
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
     : width_(width), height_(height), rgba_(std::move(rgba)), name_(std::move(name)) {
   if (width <= 0 || height <= 0 ||
@@ -67,6 +77,17 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no SDL: the picture is decoded by our own reader.
+Texture Texture::FromFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw Error("cannot read texture '" + file + "': " + std::strerror(errno));
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
+  RgbaImage image = DecodeBmp(bytes, file);
+  return Texture(image.width, image.height, std::move(image.pixels), file);
+}
+#else
 Texture Texture::FromFile(const std::string& file) {
   CheckClaimedSize(file);
   Surface loaded(SDL_LoadBMP(file.c_str()));
@@ -92,6 +113,8 @@ Texture Texture::FromFile(const std::string& file) {
   SDL_UnlockSurface(rgba.get());
   return Texture(width, height, std::move(pixels), file);
 }
+
+#endif
 
 std::uint32_t Texture::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {

@@ -174,24 +174,4 @@ bool XFileImporter::PrefetchImporting() const {
                      [](const Ahead& ahead) { return ahead.state == Ahead::State::kRunning; });
 }
 
-MeshData ReadXFile(const std::string& file, XFileImporter& importer) {
-  MeshData data = importer.Import(file);
-
-  // Textures named by the materials, read from the current directory, each file once.
-  std::map<std::string, std::shared_ptr<Texture>> textures;
-  for (MeshGroup& group : data.groups) {
-    if (group.texture_file.empty()) continue;
-    auto& texture = textures[group.texture_file];
-    if (texture == nullptr) {
-      try {
-        texture = std::make_shared<Texture>(Texture::FromFile(group.texture_file));
-      } catch (const Error& error) {
-        throw Error("mesh '" + file + "': " + error.what());
-      }
-    }
-    group.texture = texture;
-  }
-  return data;
-}
-
 }  // namespace rm

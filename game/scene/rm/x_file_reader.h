@@ -12,6 +12,7 @@
 
 #include "game/scene/rm/isolated_worker.h"
 #include "game/scene/rm/mesh_builder.h"
+#include "game/scene/rm/mesh_importer.h"
 
 namespace rm {
 
@@ -20,7 +21,7 @@ namespace rm {
 // through it; after a failure the next load starts a new one. Files named ahead of time are sent
 // to the reader by a thread of this process while the caller goes on. Loads and the destruction
 // belong to the thread that made the importer.
-class XFileImporter {
+class XFileImporter : public MeshImporter {
  public:
   // reader_program: the mesh reader (kMeshReaderProgram in the programs' helper folder). Throws
   // rm::Error when it cannot be started.
@@ -33,11 +34,11 @@ class XFileImporter {
   // Starts importing these files (relative to the current directory) one after the other in the
   // background, so the reader parses them while the caller does other work. The next Import of
   // each takes the result, or the failure, found then; a file named twice is imported twice.
-  void Prefetch(const std::vector<std::string>& files);
+  void Prefetch(const std::vector<std::string>& files) override;
 
   // Geometry and materials of the file (relative to the current directory), without textures;
   // throws rm::Error naming the file.
-  MeshData Import(const std::string& file);
+  MeshData Import(const std::string& file) override;
 
   // For tests: imports of files named ahead so far, files named ahead not yet imported, and
   // whether the reader is importing one of them now.
@@ -70,11 +71,5 @@ class XFileImporter {
   int served_ = 0;
   std::thread thread_;
 };
-
-// Reads a DirectX .x file (text or binary) into mesh data with the file's own left-handed
-// coordinates, clockwise winding and texture coordinates, every mesh of the file placed by its
-// frame transforms, and reads the textures its materials name (from the current directory).
-// Throws rm::Error naming the file and the cause. The file is imported through importer.
-MeshData ReadXFile(const std::string& file, XFileImporter& importer);
 
 }  // namespace rm
