@@ -26,7 +26,10 @@ constexpr char kReplaysDirectory[] = "/replays";
 
 constexpr int kUsageExitCode = 2;
 
+// JavaScript of the page: not C++ to format.
+// clang-format off
 EM_JS(void, PageGameEnded, (int exit_code), { pondixPage.gameEnded(exit_code); });
+// clang-format on
 
 int Run(const std::vector<std::string>& args) {
   const auto parsed = pondix::ParseCommandLine(args);

@@ -20,6 +20,11 @@
     firstFrameMs: null,    // page time of the first frame
     exitCode: null,
     output: [],            // every line the game printed, standard output and error alike
+    // "menu" while the game shows its menu (its caption is then "Pondix"), "playing" in play.
+    get mode() {
+      if (this.state !== "running") return null;
+      return document.title === "Pondix" ? "menu" : "playing";
+    },
   };
   window.pondix = status;
 
@@ -215,7 +220,7 @@
       const canvas = $("canvas");
       canvas.style.width = width + "px";
       canvas.style.height = height + "px";
-      fullscreenWanted = fullscreen;
+      fullscreenWanted = !!fullscreen;
     },
     showGame() {
       status.state = "loading";
@@ -229,11 +234,22 @@
         const bar = pictureUrl("/data/loadbar.bmp");
         if (bar) loadingFill.style.backgroundImage = "url(" + bar + ")";
       }
+      barVisible = !!barVisible;
+      textVisible = !!textVisible;
       loadingBar.hidden = !barVisible;
       loadingBar.style.width = Math.max(0, barWidth) + "px";
       loadingFill.style.width = Math.max(0, barWidth) + "px";
       loadingStatus.hidden = !textVisible;
       loadingStatus.textContent = text;
+    },
+    // Shakes every controller that can for `ms` milliseconds.
+    shake(ms) {
+      for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+        if (pad && pad.vibrationActuator) {
+          pad.vibrationActuator.playEffect("dual-rumble",
+            { duration: ms, strongMagnitude: 0.75, weakMagnitude: 0.75 }).catch(() => {});
+        }
+      }
     },
     framePresented() {
       if (status.frames++ === 0) {
@@ -254,6 +270,16 @@
       persist();
     },
   };
+
+  // Enter answers a dialog with OK wherever its focus is, as the desktop's dialogs do.
+  for (const id of ["message-dialog", "input-dialog"]) {
+    $(id).addEventListener("keydown", (event) => {
+      if (event.key === "Enter") {
+        event.preventDefault();
+        $(id).close("ok");
+      }
+    });
+  }
 
   // --- Full screen ---------------------------------------------------------------------------
   // Browsers enter full screen only on a key press or click: the game's wish waits for the next

@@ -14,7 +14,10 @@ namespace {
 constexpr double kLongestWithoutTurn = 16;
 
 // Lets the browser handle its events and show the canvas, without a timer's delay.
+// JavaScript of the page: not C++ to format.
+// clang-format off
 EM_ASYNC_JS(void, GiveBrowserTurn, (), { await pondixPage.yieldTurn(); });
+// clang-format on
 
 }  // namespace
 

@@ -9,7 +9,10 @@ namespace platform {
 namespace {
 
 // Resolves after `milliseconds` (at once for 0 or less); waits for the page to be shown first.
+// JavaScript of the page: not C++ to format.
+// clang-format off
 EM_ASYNC_JS(void, WebNap, (int milliseconds), { await pondixPage.nap(milliseconds); });
+// clang-format on
 
 }  // namespace
 

@@ -9,13 +9,16 @@
 namespace platform {
 namespace {
 
+// JavaScript of the page: not C++ to format.
+// clang-format off
 EM_ASYNC_JS(void, ShowMessage, (const char* text, const char* title, int icon),
             { await pondixPage.messageBox(UTF8ToString(text), UTF8ToString(title), icon); });
 
 // The text entered, in memory the caller frees; null when the box was cancelled.
 EM_ASYNC_JS(char*, AskText, (const char* prompt, const char* title), {
   const answer = await pondixPage.inputBox(UTF8ToString(prompt), UTF8ToString(title));
-  if (answer == = null) return 0;
+  // clang-format on
+  if (answer == null) return 0;
   const size = lengthBytesUTF8(answer) + 1;
   const memory = _malloc(size);
   stringToUTF8(answer, memory, size);

@@ -34,16 +34,10 @@ int StickKey(double x, double y) {
   return x < 0 ? scan::kLeft : scan::kRight;
 }
 
-EM_JS(void, ShakeControllers, (int milliseconds), {
-  for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
-    if (pad && pad.vibrationActuator) {
-      pad.vibrationActuator
-          .playEffect("dual-rumble",
-                      {duration : milliseconds, strongMagnitude : 0.75, weakMagnitude : 0.75})
-          .catch(() = > {});
-    }
-  }
-});
+// JavaScript of the page: not C++ to format.
+// clang-format off
+EM_JS(void, ShakeControllers, (int milliseconds), { pondixPage.shake(milliseconds); });
+// clang-format on
 
 }  // namespace
 

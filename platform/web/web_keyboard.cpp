@@ -39,7 +39,10 @@ constexpr double kKeystrokeMs = 120;
 constexpr double kSwipeDistance = 30;
 
 // True while the page's own fields or dialogs have the keys.
+// JavaScript of the page: not C++ to format.
+// clang-format off
 EM_JS(int, PageTakesKeys, (), { return pondixPage.takesKeys() ? 1 : 0; });
+// clang-format on
 
 EM_BOOL KeyEvent(int type, const EmscriptenKeyboardEvent* event, void* keyboard) {
   return static_cast<WebKeyboard*>(keyboard)->OnKey(event->code, type == EMSCRIPTEN_EVENT_KEYDOWN);

@@ -7,7 +7,10 @@
 namespace platform {
 namespace {
 
+// JavaScript of the page: not C++ to format.
+// clang-format off
 EM_JS(void, OpenTab, (const char* address), { pondixPage.openTab(UTF8ToString(address)); });
+// clang-format on
 
 }  // namespace
 

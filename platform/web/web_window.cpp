@@ -6,22 +6,25 @@
 namespace platform {
 namespace {
 
+// JavaScript of the page: not C++ to format.
+// clang-format off
 EM_JS(void, SetPageTitle, (const char* title), { document.title = UTF8ToString(title); });
 
 EM_JS(void, SetPageCanvasSize, (int width, int height, int fullscreen),
-      { pondixPage.setCanvasSize(width, height, fullscreen != = 0); });
+      { pondixPage.setCanvasSize(width, height, fullscreen); });
 
 EM_JS(void, ShowPageGame, (), { pondixPage.showGame(); });
 
 EM_JS(void, ShowPageLoading,
       (int bar_width, int bar_visible, const char* status, int status_visible), {
-        pondixPage.loadingScreen(bar_width, bar_visible != = 0, UTF8ToString(status),
-                                 status_visible != = 0);
+        pondixPage.loadingScreen(bar_width, bar_visible, UTF8ToString(status),
+                                 status_visible);
       });
 
 EM_JS(void, PageFramePresented, (), { pondixPage.framePresented(); });
 
 EM_JS(void, PageUnloaded, (), { pondixPage.unloaded(); });
+// clang-format on
 
 }  // namespace
 
