@@ -21,16 +21,15 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const load = () => execFileSync('uptime', { encoding: 'utf8' }).trim().replace(/.*load/, 'load');
 const endLine = /^replay ended at frame/;
 
-// Records, in the page's own clock, the first animation frame on which the game reports the menu.
-const watchMenu = `(() => {
+// Closes the first visit's message box (the settings were missing) as soon as it opens, so it
+// does not count as loading time.
+const closeMessages = `(() => {
   const look = () => {
-    if (window.pondix && String(window.pondix.mode) === 'menu') {
-      window.__firstMenuFrame = performance.now();
-    } else {
-      requestAnimationFrame(look);
-    }
+    const dialog = document.querySelector('#message-dialog[open]');
+    if (dialog) dialog.querySelector('button[value=ok]').click();
+    setTimeout(look, 10);
   };
-  requestAnimationFrame(look);
+  look();
 })();`;
 
 async function firstVisit(server) {
@@ -44,10 +43,11 @@ async function firstVisit(server) {
       if (method === 'Network.loadingFinished') sizes.set(params.requestId, params.encodedDataLength);
     });
     await session.send('Network.enable');
-    await session.send('Page.addScriptToEvaluateOnNewDocument', { source: watchMenu });
+    await session.send('Page.addScriptToEvaluateOnNewDocument', { source: closeMessages });
     await session.send('Page.navigate', { url: `${server.url}index.html` });
+    // The first frame the game shows is the menu's; the page notes its time.
     const menuMs = await waitFor('the menu', 120000,
-      () => session.evaluate('window.__firstMenuFrame ?? 0'), 50);
+      () => session.evaluate('window.pondix && window.pondix.firstFrameMs'), 50);
     await new Promise((resolve) => setTimeout(resolve, 1000));  // late requests
     const total = [...sizes.values()].reduce((a, b) => a + b, 0);
     const largest = [...sizes.entries()].sort((a, b) => b[1] - a[1]).slice(0, 4)
@@ -63,6 +63,7 @@ async function browserDemo(server) {
   const { session } = browser;
   try {
     const lines = collectConsole(session);
+    await session.send('Page.addScriptToEvaluateOnNewDocument', { source: closeMessages });
     await session.send('Page.navigate', { url: `${server.url}index.html?replay=demo&timedemo` });
     await waitFor('the demo\'s end line', 600000, () => lines.some((l) => endLine.test(l)), 250);
     return lines.filter((l) => /^(frames|seconds|average fps|1% low|replay ended)/.test(l));
