@@ -272,14 +272,13 @@
   };
 
   // Enter answers a dialog with OK wherever its focus is, as the desktop's dialogs do.
-  for (const id of ["message-dialog", "input-dialog"]) {
-    $(id).addEventListener("keydown", (event) => {
-      if (event.key === "Enter") {
-        event.preventDefault();
-        $(id).close("ok");
-      }
-    });
-  }
+  addEventListener("keydown", (event) => {
+    const open = document.querySelector("dialog[open]");
+    if (open && event.key === "Enter") {
+      event.preventDefault();
+      open.close("ok");
+    }
+  }, true);
 
   // --- Full screen ---------------------------------------------------------------------------
   // Browsers enter full screen only on a key press or click: the game's wish waits for the next
