@@ -116,6 +116,8 @@ bool WebKeyboard::OnKey(const char* code, bool down) {
     if (std::strcmp(code, key.code) != 0) continue;
     if (down && PageTakesKeys()) return false;  // typed into the page's field or dialog
     held_[key.scan_code] = down ? 0x80 : 0;
+    // A key pressed and let go between two reads still counts once.
+    if (down) unread_[key.scan_code] = true;
     return true;
   }
   return false;  // the browser's own keys (reload, zoom, ...) stay the browser's

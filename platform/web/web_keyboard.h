@@ -13,7 +13,8 @@ namespace platform {
 //    page loses the focus.
 //  - Touches on the canvas: a swipe presses the arrow of its direction, a tap presses Enter.
 //  - The page's buttons: Escape and the four camera views (Insert, Delete, Home, End).
-// A touch or a button press holds its key for a short keystroke's time, and for at least one read.
+// A touch or a button press holds its key for a short keystroke's time, and for at least one read;
+// a key pressed and let go between two reads is reported held by the next one.
 class WebKeyboard : public Keyboard {
  public:
   // Listens to the page from now on: the keys anywhere on it, touches on the canvas (#canvas),
