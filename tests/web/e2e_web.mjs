@@ -1,6 +1,6 @@
 // The browser lane: the web build served on a loopback port to headless Chromium, driven through
 // its DevTools protocol. The menu is drawn and moves, Enter starts play and an arrow hops (the
-// title follows the frog), Escape returns to the menu, the settings panel stores the seven lines,
+// title follows the frog), Escape returns to the menu (where Enter starts a new game), the settings panel stores the seven lines,
 // and the shipped demo replays to the end line the desktop build prints.
 //   node --experimental-websocket e2e_web.mjs WEB_DIR [EXPECTED_END_LINE]
 // WEB_SHOTS=DIR keeps the screenshots. Exits 1 when a case fails.
@@ -91,7 +91,7 @@ try {
     if (moved < 0.5) throw new Error('the menu does not move');
   });
 
-  await check('Enter starts play, an arrow hops, Escape returns', async () => {
+  await check('Enter starts play, an arrow hops, Escape returns to the menu', async () => {
     await session.press('Enter');
     const start = await waitFor('a title with the frog\'s position', 10000, async () => {
       const t = await title(session);
@@ -112,10 +112,20 @@ try {
       return still >= 3;
     }, 150);
     console.log(`  title "${start}", during a hop "${hopped}", landed at "${landed}"`);
-    await picture(session, 'play');
+    const play = await picture(session, 'play');
+    // Escape returns to the menu; the caption keeps the last z, as on the desktop. The camera
+    // goes back to its orbit, and Enter there starts a new game at the start line.
     await session.press('Escape');
-    await waitFor('the title "Pondix"', 10000, async () => (await title(session)) === 'Pondix');
-    await waitFor('the menu', 10000, () => inMenu(session));
+    await waitFor('the menu\'s picture', 20000, async () =>
+      difference(play, await picture(session, 'menu-again')) > 20, 500);
+    const kept = await title(session);
+    if (kept !== landed) throw new Error(`after Escape the title is "${kept}", not the last z "${landed}"`);
+    await session.press('Enter');
+    await waitFor(`a new game at "${start}"`, 10000, async () => (await title(session)) === start);
+    await waitFor('the hop to end', 10000, async () => {
+      const t = await title(session);
+      return t === start;
+    });
   });
 
   await check('the settings panel stores the seven lines', async () => {
