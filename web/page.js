@@ -20,11 +20,6 @@
     firstFrameMs: null,    // page time of the first frame
     exitCode: null,
     output: [],            // every line the game printed, standard output and error alike
-    // "menu" while the game shows its menu (its caption is then "Pondix"), "playing" in play.
-    get mode() {
-      if (this.state !== "running") return null;
-      return document.title === "Pondix" ? "menu" : "playing";
-    },
   };
   window.pondix = status;
 
@@ -276,6 +271,7 @@
     const open = document.querySelector("dialog[open]");
     if (open && event.key === "Enter") {
       event.preventDefault();
+      event.stopImmediatePropagation();  // the dialog's key, not the game's
       open.close("ok");
     }
   }, true);
