@@ -7,13 +7,22 @@ import path from 'node:path';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Polls check() until it returns a truthy value, or throws `what` after ms milliseconds.
+// Polls check() until it returns a truthy value, or throws `what` after ms milliseconds. A check
+// that throws (a page navigating away under it) counts as not yet; its last error is reported.
 export async function waitFor(what, ms, check, every = 100) {
   const deadline = Date.now() + ms;
+  let lastError = null;
   for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out after ${ms} ms waiting for ${what}`);
+    try {
+      const value = await check();
+      if (value) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`timed out after ${ms} ms waiting for ${what}` +
+        (lastError ? ` (last: ${lastError.message})` : ''));
+    }
     await sleep(every);
   }
 }

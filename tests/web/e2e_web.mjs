@@ -1,6 +1,6 @@
 // The browser lane: the web build served on a loopback port to headless Chromium, driven through
 // its DevTools protocol. The menu is drawn and moves, Enter starts play and an arrow hops (the
-// title follows the frog), Escape returns to the menu, the settings panel stores the seven lines,
+// title follows the frog), Escape returns to the menu (where Enter starts a new game), the settings panel stores the seven lines,
 // and the shipped demo replays to the end line the desktop build prints.
 //   node --experimental-websocket e2e_web.mjs WEB_DIR [EXPECTED_END_LINE]
 // WEB_SHOTS=DIR keeps the screenshots. Exits 1 when a case fails.
@@ -38,9 +38,28 @@ async function picture(session, name) {
 }
 
 const title = (session) => session.evaluate('document.title');
-// The game's state as the page reports it (the loop it is in), when it does.
-const status = (session) => session.evaluate('window.pondix ? JSON.stringify(window.pondix) : ""');
-const inMenu = async (session) => (await status(session)).includes('"menu"');
+// How far the page is (window.pondix.state: downloading, loading, running, ended).
+const state = (session) => session.evaluate('window.pondix ? window.pondix.state : ""');
+// Closes a message box the game shows (the first visit's note that the settings were missing),
+// as a player would with its OK button; says what it said.
+async function closeMessage(session) {
+  const text = await session.evaluate(`(() => {
+    const dialog = document.querySelector('#message-dialog[open]');
+    if (!dialog) return '';
+    const text = document.getElementById('message-text').textContent;
+    dialog.querySelector('button[value=ok]').click();
+    return text;
+  })()`);
+  if (text) console.log(`  closed a message box: ${text}`);
+}
+// The game drawing its frames, with no message box over it.
+async function running(session) {
+  await closeMessage(session);
+  const now = await state(session);
+  if (now === 'ended') throw new Error('the game ended');
+  return now === 'running';
+}
+const inMenu = async (session) => (await running(session)) && (await title(session)) === 'Pondix';
 
 async function openPage(session, query = '') {
   await session.send('Page.navigate', { url: `${server.url}index.html${query}` });
@@ -72,7 +91,7 @@ try {
     if (moved < 0.5) throw new Error('the menu does not move');
   });
 
-  await check('Enter starts play, an arrow hops, Escape returns', async () => {
+  await check('Enter starts play, an arrow hops, Escape returns to the menu', async () => {
     await session.press('Enter');
     const start = await waitFor('a title with the frog\'s position', 10000, async () => {
       const t = await title(session);
@@ -83,11 +102,30 @@ try {
       const t = await title(session);
       return t !== start && /\d/.test(t) ? t : null;
     });
-    console.log(`  title "${start}", after a hop "${hopped}"`);
-    await picture(session, 'play');
+    // The hop ends where the title stays put; keys are not read during a hop.
+    let landed = hopped;
+    let still = 0;
+    await waitFor('the hop to end', 10000, async () => {
+      const t = await title(session);
+      still = t === landed ? still + 1 : 0;
+      landed = t;
+      return still >= 3;
+    }, 150);
+    console.log(`  title "${start}", during a hop "${hopped}", landed at "${landed}"`);
+    const play = await picture(session, 'play');
+    // Escape returns to the menu; the caption keeps the last z, as on the desktop. The camera
+    // goes back to its orbit, and Enter there starts a new game at the start line.
     await session.press('Escape');
-    await waitFor('the title "Pondix"', 10000, async () => (await title(session)) === 'Pondix');
-    await waitFor('the menu', 10000, () => inMenu(session));
+    await waitFor('the menu\'s picture', 20000, async () =>
+      difference(play, await picture(session, 'menu-again')) > 20, 500);
+    const kept = await title(session);
+    if (kept !== landed) throw new Error(`after Escape the title is "${kept}", not the last z "${landed}"`);
+    await session.press('Enter');
+    await waitFor(`a new game at "${start}"`, 10000, async () => (await title(session)) === start);
+    await waitFor('the hop to end', 10000, async () => {
+      const t = await title(session);
+      return t === start;
+    });
   });
 
   await check('the settings panel stores the seven lines', async () => {
@@ -100,19 +138,19 @@ try {
     });
     const before = settings(await stored());
     if (!before) throw new Error(`no seven settings lines in the storage: ${await stored()}`);
-    const changed = await session.evaluate(`(async () => {
-      const open = document.querySelector('#settings-button, [data-action="settings"], #settings');
-      if (!open) return 'no settings button';
-      open.click();
-      await new Promise((r) => setTimeout(r, 300));
-      const box = [...document.querySelectorAll('input[type=checkbox]')].find((b) => /flat/i.test(b.closest('label')?.textContent ?? b.id));
-      if (!box) return 'no flat shading box';
-      box.click();
-      const save = [...document.querySelectorAll('button')].find((b) => /save|ok/i.test(b.textContent));
-      if (!save) return 'no save button';
-      save.click();
+    // The panel as a player uses it: open, tick flat shading, save (the game restarts with it).
+    const changed = await session.evaluate(`(() => {
+      document.getElementById('settings-panel').open = true;
+      const flat = document.getElementById('setting-flat');
+      if (!flat) return 'no flat shading box';
+      flat.click();
+      document.getElementById('settings-panel').scrollIntoView();
       return 'changed';
     })()`);
+    if (changed === 'changed') {
+      await picture(session, 'settings');
+      await session.evaluate(`window.beforeSaving = true; document.getElementById('settings-save').click()`);
+    }
     if (changed !== 'changed') throw new Error(changed);
     const after = await waitFor('the stored settings to change', 5000, async () => {
       const now = settings(await stored());
@@ -124,7 +162,16 @@ try {
     if (lines.length !== 7) throw new Error(`${lines.length} lines stored`);
     const differing = lines.map((l, i) => (l !== was[i] ? i + 1 : 0)).filter(Boolean);
     if (differing.join() !== '6') throw new Error(`lines ${differing.join()} changed, not only the flat shading line (6)`);
-    await picture(session, 'settings');
+    await waitFor('the game to start again', 60000, async () =>
+      !(await session.evaluate('window.beforeSaving === true')) && running(session));
+    // Kept across the restart: in the storage and in the panel.
+    const kept = settings(await stored());
+    if (!kept || kept[1] !== after[1]) {
+      throw new Error(`after the restart the storage holds ${JSON.stringify(kept && kept[1])}`);
+    }
+    if (!(await session.evaluate(`document.getElementById('setting-flat').checked`))) {
+      throw new Error('after the restart the panel shows flat shading off');
+    }
   });
 
   await check('the shipped demo replays to the desktop\'s end', async () => {

@@ -32,7 +32,8 @@ fi
 echo "== the shipped demo on the desktop build"
 app=$work/app
 cp -al "$bin" "$app" 2>/dev/null || cp -r "$bin" "$app"
-rm -f "$app/pondix.cfg"
+# The settings the page starts with (its defaults), so no message box waits for a missing file.
+printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
 (cd "$app" && timeout 600 "$root/scripts/with_xvfb" ./pondix --timedemo demo >stdout.txt 2>stderr.txt)
 expected=$(grep '^replay ended at frame' "$app/stdout.txt")
 echo "${expected:-no end line}"
