@@ -331,6 +331,9 @@
       .map(quoted).join("\r\n") + "\r\n";
     localStorage.setItem(SETTINGS_KEY, text);
     savedSettings = text;
+    // The game's own copy too, or the next persist() would find it different and write it back.
+    const FS = window.Module && Module.FS;
+    if (FS && status.storageReady) FS.writeFile(SETTINGS_FILE, latin1Bytes(text));
     $("settings-note").textContent = "Saved.";
     status.settingsSaved = text;
     if (!params.has("keep-running")) location.assign(location.pathname);
