@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser lane, a step of its own in scripts/test: builds the web version (scripts/web
-# --build-only), plays the shipped demo with the desktop build for its end line, then runs the
+# --build-only), checks the shipped demo with the desktop build (--verify) for its end line, then runs the
 # browser cases (e2e_web.mjs) in headless Chromium against the web build on a loopback port.
 #   bash tests/web/e2e_web.sh DESKTOP_BIN_DIR
 # PONDIX_SHOTS=DIR keeps the page's pictures in DIR/web.
@@ -34,7 +34,7 @@ app=$work/app
 cp -al "$bin" "$app" 2>/dev/null || cp -r "$bin" "$app"
 # The settings the page starts with (its defaults), so no message box waits for a missing file.
 printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
-(cd "$app" && timeout 600 "$root/scripts/with_xvfb" ./pondix --timedemo demo >stdout.txt 2>stderr.txt)
+(cd "$app" && timeout 600 ./pondix --verify demo >stdout.txt 2>stderr.txt)
 expected=$(grep '^replay ended at frame' "$app/stdout.txt")
 echo "${expected:-no end line}"
 [[ -n $expected ]] || fail "the desktop build printed no end line: $(tail -n 5 "$app/stderr.txt")"
