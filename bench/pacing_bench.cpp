@@ -208,21 +208,35 @@ class RecordingDevices : public platform::DeviceFactory {
   fs::path ready_file_;
 };
 
+constexpr float kLanes[] = {13, 6, -2, -9};
+constexpr float kHop = 3.06f;  // how far a hop takes the frog
+
+// No vehicle near the frog in the lanes from z to two hops ahead (toward -z).
+bool RoadClear(const pondix::GameState& state, float z) {
+  for (const rm::Vector& vehicle : state.VehiclePos) {
+    if (vehicle.z > z + 2.5f || vehicle.z < z - 2 * kHop - 2.5f) continue;
+    if (std::abs(vehicle.x - state.FrogPos.x) < 16) return false;
+  }
+  return true;
+}
+
 // A player who gets the frog run over and drowned by turns: for a squash it hops into the
 // nearest lane of the road (back through the hedge if it is beyond it) and waits for a vehicle;
-// for a drowning it crosses the road, lines up with a gap in the hedge and hops into the river.
-// Each hop begins as soon as the frog stands still.
+// for a drowning it crosses the road between the vehicles, lines up with a gap in the hedge and
+// hops into the river. Each hop begins as soon as the frog stands still.
 int PlayerKey(const pondix::GameState& state, bool drown) {
   namespace scan = platform::scan;
   const float x = state.FrogPos.x, z = state.FrogPos.z;
+  const bool in_lane = std::any_of(std::begin(kLanes), std::end(kLanes),
+                                   [z](float lane) { return std::abs(z - lane) < 2; });
   if (!drown) {
-    constexpr float kLanes[] = {13, 6, -2, -9};
     if (z < -15) return scan::kDown;
     if (z > 12.5f) return scan::kUp;
-    for (float lane : kLanes) {
-      if (std::abs(z - lane) < 1) return 0;  // stand in the lane
-    }
-    return scan::kDown;
+    return in_lane ? 0 : scan::kDown;  // stand in the lane
+  }
+  if (z > -15) {
+    // Off the road's lanes it waits until the way ahead is clear; in a lane it hops on.
+    return in_lane || RoadClear(state, z) ? scan::kUp : 0;
   }
   if (z > -18 || z < -27) return scan::kUp;
   // Before the hedge: to the nearest gap (bushes stand at x = 34, 28, ... -32).

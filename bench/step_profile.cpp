@@ -5,7 +5,8 @@
 namespace bench {
 
 void StepProfile::Account(double now_ms) {
-  if (started_) current_[open_.empty() ? kOutside : open_.back()] += now_ms - mark_;
+  if (started_ && now_ms > mark_)
+    current_[open_.empty() ? kOutside : open_.back()] += now_ms - mark_;
   mark_ = now_ms;
 }
 
