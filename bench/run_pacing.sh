@@ -121,7 +121,8 @@ for load in "${loads[@]}"; do
   # Rows side by side per phase: the game's, then the reference's.
   for phase in menu play; do
     for file in "$work/game-$load.txt" "$work/reference-$load.txt"; do
-      awk -v phase="$phase" -v load="$load" '($1 == "game" || $1 == "reference") && $2 == phase { printf "%-6s %s\n", load, $0 }' "$file"
+      awk -v phase="$phase" -v load="$load" \
+        '($1 == "game" || $1 == "reference") && $2 == phase { printf "%-6s %s\n", load, $0 }' "$file"
     done
   done
 done
