@@ -19,7 +19,7 @@
 //   Counting waits for each frame's drawing, so the times of such a run are not comparable.
 //   With PONDIX_BENCH_INSTRUCTIONS=menu or play, under callgrind started with --instr-atstart=no
 //   (see run_instructions.sh), only the settled frames of that mode are counted, and the number of
-//   frames counted is printed.
+//   frames counted is printed; with =floor, the floor frames run between the menu's.
 //   (needs a display; see run_frame_cost.sh)
 #include <epoxy/gl.h>
 #include <unistd.h>
@@ -252,9 +252,14 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
   player.Attach(game.state);
   timer.StopAfterPlayFrames(frames + 10);
   if (const std::string mode = InstructionsMode(); !mode.empty() && !headless) {
-    if (mode != "menu" && mode != "play")
-      throw std::runtime_error("PONDIX_BENCH_INSTRUCTIONS is menu or play, not '" + mode + "'");
-    timer.CountInstructionsOf(mode == "play");
+    if (mode != "menu" && mode != "play" && mode != "floor")
+      throw std::runtime_error("PONDIX_BENCH_INSTRUCTIONS is menu, play or floor, not '" + mode +
+                               "'");
+    if (mode == "floor") {
+      timer.CountFloorInstructions();
+    } else {
+      timer.CountInstructionsOf(mode == "play");
+    }
   }
   try {
     pondix::frmGame_Load(game);

@@ -74,7 +74,17 @@ void FrameTimer::Nap(int32_t milliseconds) {
     between_due_ = false;
     const auto start = RealClock::now();
     const double start_cpu_ms = ProcessCpuMs();
+    const bool count = count_floor_ && menu_ms_.size() >= kSettleFrames &&
+                       (state_ == nullptr || state_->GameMode != pondix::kModePlaying);
+#ifdef PONDIX_CALLGRIND
+    if (count && counted_frames_ == 0) CALLGRIND_START_INSTRUMENTATION;
+    if (count) CALLGRIND_TOGGLE_COLLECT;
+#endif
     between_frames_();
+#ifdef PONDIX_CALLGRIND
+    if (count) CALLGRIND_TOGGLE_COLLECT;
+#endif
+    if (count) ++counted_frames_;
     between_ms_.push_back(
         std::chrono::duration<double, std::milli>(RealClock::now() - start).count());
     between_cpu_ms_.push_back(ProcessCpuMs() - start_cpu_ms);

@@ -42,6 +42,9 @@ class FrameTimer : public platform::Clock {
     count_instructions_ = true;
     count_playing_ = playing;
   }
+  // Under callgrind, counts the instructions of the floor frames run between the settled frames
+  // of the menu instead (the floor of the same run, for the ratio of the two counts).
+  void CountFloorInstructions() { count_floor_ = true; }
   // The frames whose instructions were counted.
   int CountedFrames() const { return counted_frames_; }
 
@@ -64,6 +67,7 @@ class FrameTimer : public platform::Clock {
   std::function<void()> between_frames_;
   bool between_due_ = false;
   bool count_instructions_ = false, count_playing_ = false, counting_ = false;
+  bool count_floor_ = false;
   int counted_frames_ = 0;
   std::vector<double> menu_ms_;
   std::vector<double> play_ms_;

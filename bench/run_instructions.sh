@@ -3,8 +3,10 @@
 # however busy the machine is, so two builds can be compared on a shared machine. Runs the
 # frame-cost benchmark under callgrind with the software renderer drawing on the game's thread
 # (LP_NUM_THREADS=0), counts only the settled frames of the mode asked (not start-up, not the
-# floor frames) and prints the instructions per frame.
-#   bench/run_instructions.sh [menu|play] [frames] [WIDTHxHEIGHT] [BUILD_FOLDER]
+# floor frames) and prints the instructions per frame. "floor" counts the floor frames (clear,
+# one full-window textured quad, swap) run between the menu's frames instead: menu or play over
+# floor is the frame-cost ratio in instructions, the same however busy the machine is.
+#   bench/run_instructions.sh [menu|play|floor] [frames] [WIDTHxHEIGHT] [BUILD_FOLDER]
 #   Defaults: menu, 20 frames, 640x480, build-quality-bench (made as run_frame_cost.sh makes it).
 #   A build folder given is used as it is (for a build of another version of the source).
 set -euo pipefail
@@ -14,9 +16,9 @@ frames=${2:-20}
 size=${3:-640x480}
 build=${4:-}
 case $mode in
-  menu | play) ;;
+  menu | play | floor) ;;
   *)
-    echo "usage: $0 [menu|play] [frames] [WIDTHxHEIGHT] [BUILD_FOLDER]" >&2
+    echo "usage: $0 [menu|play|floor] [frames] [WIDTHxHEIGHT] [BUILD_FOLDER]" >&2
     exit 2
     ;;
 esac

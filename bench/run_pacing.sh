@@ -3,7 +3,11 @@
 # reference program with the same frame wait and about the same processor use. Per load and
 # phase (menu, then play) it prints, for the game and for the reference run at the same time:
 # frames shown, the median, 99th percentile and longest interval between two swaps, the
-# intervals over 25 ms and over 40 ms per 1000, and the processor seconds used per second.
+# intervals over 25 ms and over 40 ms per 1000, and the processor seconds used per second. In play
+# a scripted player gets the frog run over and drowned by turns. After the table, per load, every
+# interval of the game over 25 ms with the step (procedure, frame service or platform call) that
+# took longer than it usually does, a count of those causes, and the deaths of play; and the
+# machine's load (1-minute average) when each load's run began and ended.
 #   bench/run_pacing.sh [SECONDS [LOAD...]]
 #   SECONDS: each phase's length (default 30). LOAD: alone, busy (one busy process per core at
 #   normal priority), build (a build of the project at the lowest priority); default all three.
@@ -87,6 +91,7 @@ printf '%-9s %-6s %7s %9s %7s %8s %9s %9s %8s\n' program phase frames 'median ms
 status=0
 for load in "${loads[@]}"; do
   start_load "$load"
+  load_before=$(cut -d' ' -f1 /proc/loadavg)
   ready=$work/ready-$load
   (cd "$work" && ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} exec "$bench" game "$seconds" "$seconds" \
     "$ready" >"$work/game-$load.txt" 2>"$work/game-$load.err") &
@@ -110,12 +115,21 @@ for load in "${loads[@]}"; do
   pids+=("$reference")
   wait "$game" || { status=1; cat "$work/game-$load.err" >&2; }
   wait "$reference" || { status=1; cat "$work/reference-$load.err" >&2; }
+  echo "machine load $load_before at the start, $(cut -d' ' -f1 /proc/loadavg) at the end" \
+    >"$work/load-$load.txt"
   stop_load
   # Rows side by side per phase: the game's, then the reference's.
   for phase in menu play; do
     for file in "$work/game-$load.txt" "$work/reference-$load.txt"; do
-      awk -v phase="$phase" -v load="$load" '$2 == phase { printf "%-6s %s\n", load, $0 }' "$file"
+      awk -v phase="$phase" -v load="$load" \
+        '($1 == "game" || $1 == "reference") && $2 == phase { printf "%-6s %s\n", load, $0 }' "$file"
     done
   done
+done
+for load in "${loads[@]}"; do
+  [[ -e $work/game-$load.txt ]] || continue
+  echo
+  echo "$load: $(cat "$work/load-$load.txt" 2>/dev/null)"
+  grep -E '^(long|causes|deaths) ' "$work/game-$load.txt" || true
 done
 exit "$status"

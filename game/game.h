@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/frame/frame_observer.h"
+#include "game/frame/frame_steps.h"
 #include "game/game_state.h"
 #include "game/world.h"
 #include "platform/platform.h"
@@ -42,6 +43,10 @@ struct ShellState {
   long long FrameCount = 0;
   bool SkipFrames = false;
   bool NoFrameWait = false;
+
+  // Told of the steps of each frame as they run, to show where a frame's time goes (none in the
+  // game).
+  StepObserver* Steps = nullptr;
 };
 
 using SoundBufferPtr = std::shared_ptr<platform::SoundBuffer>;

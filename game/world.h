@@ -58,7 +58,8 @@ struct World {
   FramePtr FrogMarker;  // empty frame used as a movable target point
   FramePtr FrogFrame;
   std::array<MeshPtr, 5> FrogMeshes;
-  MeshPtr SquashMesh;  // not attached until a squash
+  MeshPtr SquashMesh;   // not attached until a squash
+  MeshPtr SquashShape;  // "frog.x" as read at start-up, scaled; nullptr when it could not be read
 
   FramePtr FishFrame;
   std::array<MeshPtr, 4> FishMeshes;

@@ -4,7 +4,9 @@
 # sent by xdotool) and
 # prints, per phase, the processor seconds per wall second and the resident memory, the peak
 # memory, and the frame period in play (the game sets its caption once a frame) against
-# FrameDelay + 1.
+# FrameDelay + 1. Right after the game, the paced floor (the same frame wait, then clear, one
+# full-window textured quad and swap, at the same size) runs for SECONDS, and the menu's and
+# play's processor time are given as multiples of the floor's.
 #   scripts/bench_cpu.sh [SECONDS [WIDTHxHEIGHT]]   (default 20 and 640x480; starts Xvfb when
 #   there is no display)
 set -euo pipefail
@@ -22,9 +24,9 @@ if [[ -z ${DISPLAY:-} ]]; then
   exec "$root/scripts/with_xvfb" bash "$0" "$@"
 fi
 
-build=$root/build-quality-bench
+build=${PONDIX_BENCH_BUILD:-$root/build-quality-bench}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDIX_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel 2 --target pondix >/dev/null
+cmake --build "$build" --parallel 2 --target pondix pondix_bench_pacing >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pondix-cpu.XXXXXX")
 pids=()
@@ -61,6 +63,7 @@ hz=$(getconf CLK_TCK)
 
 measure() {
   local name=$1 t0 c0 t1 c1
+  load_at[$name]=$(cut -d' ' -f1 /proc/loadavg)
   t0=$EPOCHREALTIME
   c0=$(cpu_ticks)
   sleep "$seconds"
@@ -68,8 +71,10 @@ measure() {
   c1=$(cpu_ticks)
   awk -v n="$name" -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v hz="$hz" -v rss="$(rss_kb)" \
     'BEGIN { wall = t1 - t0; cpu = (c1 - c0) / hz;
-             printf "%-6s %8.1f %8.2f %10.3f %10.1f\n", n, wall, cpu, cpu / wall, rss / 1024 }'
+             printf "%-6s %8.1f %8.2f %10.3f %10.1f\n", n, wall, cpu, cpu / wall, rss / 1024 }' |
+    tee -a "$work/phases.txt"
 }
+declare -A load_at
 
 press() {
   xdotool keydown "$1"
@@ -116,3 +121,15 @@ awk -v want=$((frame_delay + 1)) '
   }' "$work/periods.txt"
 kill -TERM "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
+
+# The paced floor, right after the game, at the same size: its menu phase is the measured one.
+floor_load=$(cut -d' ' -f1 /proc/loadavg)
+"$build/bench/pondix_bench_pacing" reference "$seconds" 0.5 1 1 "${width}x${height}" \
+  >"$work/floor.txt"
+floor=$(awk '$1 == "reference" && $2 == "menu" { print $NF }' "$work/floor.txt")
+awk -v floor="$floor" -v size="${width}x${height}" -v lm="${load_at[menu]}" \
+  -v lp="${load_at[play]}" -v lf="$floor_load" '
+  BEGIN { printf "paced floor at %s: %.3f cpu s/s (load %s)\n", size, floor, lf }
+  $1 == "menu" || $1 == "play" {
+    printf "%s / floor: %.2f (load %s)\n", $1, $4 / floor, ($1 == "menu" ? lm : lp)
+  }' "$work/phases.txt"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/frame/frame_steps.h"
 #include "game/scene/rm/direct3drm.h"
 
 namespace pondix {
@@ -12,9 +13,11 @@ void RenderFrame(Game& game) {
   if (!shell.Viewport || !shell.Device || !game.world.SceneRoot) {
     throw std::logic_error("RenderFrame: there is no 3D device to draw with");
   }
+  const TimedStep step(game, "RenderFrame");
   shell.Viewport->Clear(rm::Viewport::kClearTarget | rm::Viewport::kClearZBuffer |
                         rm::Viewport::kClearDirtyRects);
   shell.Viewport->Render(game.world.SceneRoot);
+  const TimedStep update(game, "Device Update");
   shell.Device->Update();
 }
 

@@ -54,8 +54,9 @@ SoundBufferPtr LoadSound(Game& game, const std::string& file_name) {
   }
 }
 
-void PlaySound(Game& /*game*/, const SoundBufferPtr& buffer, bool restart, bool looping) {
+void PlaySound(Game& game, const SoundBufferPtr& buffer, bool restart, bool looping) {
   if (!buffer) return;  // no sound device
+  const TimedStep step(game, "PlaySound");
   if (restart) {
     buffer->Stop();
     buffer->SetCurrentPosition(0);

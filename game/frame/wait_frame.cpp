@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/frame/frame_steps.h"
 #include "game/frame/window_events.h"
 
 namespace pondix {
@@ -23,6 +24,7 @@ bool FrameTimeElapsed(int32_t now, int32_t last, int16_t wait) {
 }
 
 void WaitFrame(Game& game) {
+  const TimedStep step(game, "WaitFrame");
   ShellState& shell = game.shell;
   platform::Clock& clock = game.platform.clock;
   shell.NowTick = clock.TickCount();
@@ -36,7 +38,10 @@ void WaitFrame(Game& game) {
   }
   shell.LastTick = shell.NowTick;
   ++shell.FrameCount;
-  if (shell.Observer != nullptr) shell.Observer->OnFrame(game, shell.FrameCount);
+  if (shell.Observer != nullptr) {
+    const TimedStep step(game, "FrameObserver");
+    shell.Observer->OnFrame(game, shell.FrameCount);
+  }
 }
 
 }  // namespace pondix

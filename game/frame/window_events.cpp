@@ -1,5 +1,6 @@
 #include "game/frame/window_events.h"
 
+#include "game/frame/frame_steps.h"
 #include "game/frame/loop_switch.h"
 #include "game/scene/rm/direct3drm.h"
 
@@ -19,6 +20,7 @@ void frmGame_Unload(Game& game, int exit_code) {
 }
 
 void DoEvents(Game& game) {
+  const TimedStep step(game, "DoEvents");
   if (game.platform.window.DoEvents()) frmGame_Unload(game, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "game/frame/frame_steps.h"
 #include "game/frame/render_frame.h"
 #include "game/frame/sound_bank.h"
 #include "game/frame/wait_frame.h"
@@ -47,12 +48,20 @@ class SequenceFlag {
   Boolean& flag_;
 };
 
-// Gives SquashMesh its frog shape back for the next squash: read again from "frog.x" in the
-// program directory and brought to the frog's size.
+// Gives SquashMesh its frog shape back for the next squash: "frog.x" in the program directory,
+// brought to the frog's size. The copy read at start-up is that very content, so it is taken
+// without asking the mesh reader again, which would hold up this frame; only when start-up could
+// not read the file is it read here.
 void ReloadSquashMesh(Game& game) {
+  const TimedStep step(game, "ReloadSquashMesh");
+  World& world = game.world;
   std::filesystem::current_path(game.platform.data_directory);
-  game.world.SquashMesh->LoadFromFile("frog.x");
-  game.world.SquashMesh->ScaleMesh(0.03f, 0.03f, 0.03f);
+  if (world.SquashShape != nullptr) {
+    world.SquashMesh->CopyFrom(*world.SquashShape);
+    return;
+  }
+  world.SquashMesh->LoadFromFile("frog.x");
+  world.SquashMesh->ScaleMesh(0.03f, 0.03f, 0.03f);
 }
 
 // While the squash runs the frog shows SquashMesh. A squash abandoned halfway ends as a finished
@@ -136,6 +145,7 @@ bool FishReached(const Game& game) {
 }
 
 void Sink(Game& game) {
+  const TimedStep step(game, "Sink");
   World& world = game.world;
   world.FrogFrame->SetPosition(world.FrogFrame, 0, -0.7f, 0);
   {
@@ -158,6 +168,7 @@ void Sink(Game& game) {
 }
 
 void Squash(Game& game) {
+  const TimedStep step(game, "Squash");
   World& world = game.world;
   {
     SequenceFlag squashing(game.state.Squashing);
@@ -186,6 +197,7 @@ void Squash(Game& game) {
 }  // namespace
 
 void KillFrog(Game& game, bool drowned) {
+  const TimedStep step(game, "KillFrog");
   World& world = game.world;
   GameState& state = game.state;
   game.platform.rumble.Shake(kDeathRumbleMs);
@@ -211,6 +223,7 @@ void KillFrog(Game& game, bool drowned) {
 }
 
 void EndGame(Game& game, bool gameOver) {
+  const TimedStep step(game, "EndGame");
   World& world = game.world;
   EndText text(world, gameOver ? world.GameOverMesh : world.YouWonMesh);
   for (int n = 0; n < kEndFrames; ++n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <iterator>
 #include <span>
@@ -20,11 +21,11 @@ namespace {
 // Every mesh file LoadWorld reads, one entry a read, in the order it reads them: LoadWorld takes
 // each file name from here, and the mesh reader is handed the same table ahead of time.
 constexpr const char* kWorldMeshReads[] = {
-    "ground.x", "log.x",     "sky.x",      "frog1.x",     "frog2.x",    "frog3.x",    "frog4.x",
-    "frog5.x",  "frog1.x",   "fish1.x",    "fish2.x",     "fish3.x",    "fish4.x",    "water.x",
-    "apple.x",  "youwon.x",  "gameover.x", "bee1.x",      "bee2.x",     "fly1.x",     "fly2.x",
-    "bush.x",   "wagon.x",   "truck.x",    "car.x",       "menuplay.x", "menuquit.x", "title.x",
-    "frog1.x",  "credits.x", "scorebar.x", "energybar.x", "wheel.x"};
+    "ground.x", "log.x",   "sky.x",     "frog1.x",    "frog2.x",     "frog3.x",    "frog4.x",
+    "frog5.x",  "frog1.x", "frog.x",    "fish1.x",    "fish2.x",     "fish3.x",    "fish4.x",
+    "water.x",  "apple.x", "youwon.x",  "gameover.x", "bee1.x",      "bee2.x",     "fly1.x",
+    "fly2.x",   "bush.x",  "wagon.x",   "truck.x",    "car.x",       "menuplay.x", "menuquit.x",
+    "title.x",  "frog1.x", "credits.x", "scorebar.x", "energybar.x", "wheel.x"};
 
 template <typename Series>
 constexpr int kSeriesLength = static_cast<int>(std::tuple_size_v<Series>);
@@ -40,6 +41,7 @@ enum MeshRead : int {
   kSkyRead,
   kFrogReads,
   kSquashRead = kFrogReads + kFrogMeshCount,
+  kSquashShapeRead,
   kFishReads,
   kWaterRead = kFishReads + kFishMeshCount,
   kAppleRead,
@@ -150,6 +152,14 @@ void BuildFrog(Game& game) {
   world.FrogFrame = d3drm.CreateFrame(world.SceneRoot);
   LoadSeries(d3drm, world.FrogMeshes, kFrogReads, 0.03f);
   world.SquashMesh = LoadMesh(d3drm, MeshFile(kSquashRead), 0.03f);
+  // What SquashMesh gets back after every squash: "frog.x" at the frog's size, read now so a
+  // squash never waits for the mesh reader. When it cannot be read now, the squash reads the
+  // file itself, and any trouble with it shows there, as it would without this copy.
+  try {
+    world.SquashShape = LoadMesh(d3drm, MeshFile(kSquashShapeRead), 0.03f);
+  } catch (const std::exception&) {
+    world.SquashShape = nullptr;
+  }
   world.FrogFrame->AddVisual(world.FrogMeshes[0]);
   world.FrogFrame->SetPosition(nullptr, 0, 0.1f, 0);
   game.state.FrogPos = world.FrogFrame->GetPosition(nullptr);

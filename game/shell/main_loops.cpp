@@ -21,8 +21,8 @@ void MenuLoop(Game& game) {
 
   Guarded([&] { state.GameMode = kModeMenu; });
   // Every visit to the menu places the vehicles and logs afresh.
-  Guarded([&] { ResetTraffic(game); });
-  Guarded([&] { ResetLogs(game); });
+  Guarded(game, "ResetTraffic", [&] { ResetTraffic(game); });
+  Guarded(game, "ResetLogs", [&] { ResetLogs(game); });
   // The music goes on if it loops already, or resumes from where it was stopped.
   Guarded([&] {
     if (GetStatus(sounds.MenuMusic) != platform::kStatusPlaying && game.settings.MusicOn) {
@@ -35,16 +35,16 @@ void MenuLoop(Game& game) {
   Guarded([&] { state.HopFrame = 19; });
 
   for (;;) {
-    Guarded([&] { DoEvents(game); });
-    Guarded([&] { WaitFrame(game); });
-    Guarded([&] { MoveTraffic(game); });
-    Guarded([&] { MoveBee(game); });
-    Guarded([&] { MoveFly(game); });
-    Guarded([&] { MoveLogs(game); });
-    Guarded([&] { CheckFish(game); });
-    Guarded([&] { UpdateCamera(game); });
-    Guarded([&] { ReadKeys(game, false); });
-    Guarded([&] { RenderFrame(game); });
+    Guarded(game, "DoEvents", [&] { DoEvents(game); });
+    Guarded(game, "WaitFrame", [&] { WaitFrame(game); });
+    Guarded(game, "MoveTraffic", [&] { MoveTraffic(game); });
+    Guarded(game, "MoveBee", [&] { MoveBee(game); });
+    Guarded(game, "MoveFly", [&] { MoveFly(game); });
+    Guarded(game, "MoveLogs", [&] { MoveLogs(game); });
+    Guarded(game, "CheckFish", [&] { CheckFish(game); });
+    Guarded(game, "UpdateCamera", [&] { UpdateCamera(game); });
+    Guarded(game, "ReadKeys", [&] { ReadKeys(game, false); });
+    Guarded(game, "RenderFrame", [&] { RenderFrame(game); });
   }
 }
 
@@ -58,21 +58,21 @@ void GameLoop(Game& game) {
   Guarded([&] { state.HopFrame = 19; });
 
   for (;;) {
-    Guarded([&] { DoEvents(game); });
-    Guarded([&] { WaitFrame(game); });
-    Guarded([&] { MoveTraffic(game); });
+    Guarded(game, "DoEvents", [&] { DoEvents(game); });
+    Guarded(game, "WaitFrame", [&] { WaitFrame(game); });
+    Guarded(game, "MoveTraffic", [&] { MoveTraffic(game); });
     // Read right after the traffic moves, so a hop starts moving in this frame's MoveFrog.
-    Guarded([&] { ReadKeys(game, false); });
-    Guarded([&] { MoveBee(game); });
-    Guarded([&] { MoveFly(game); });
-    Guarded([&] { MoveLogs(game); });
-    Guarded([&] { MoveFrog(game); });
-    Guarded([&] { CheckFish(game); });
-    Guarded([&] { UpdateCamera(game); });
-    Guarded([&] {
+    Guarded(game, "ReadKeys", [&] { ReadKeys(game, false); });
+    Guarded(game, "MoveBee", [&] { MoveBee(game); });
+    Guarded(game, "MoveFly", [&] { MoveFly(game); });
+    Guarded(game, "MoveLogs", [&] { MoveLogs(game); });
+    Guarded(game, "MoveFrog", [&] { MoveFrog(game); });
+    Guarded(game, "CheckFish", [&] { CheckFish(game); });
+    Guarded(game, "UpdateCamera", [&] { UpdateCamera(game); });
+    Guarded(game, "SetCaption", [&] {
       game.platform.window.SetCaption(SingleText(state.FrogPos.z, game.shell.DecimalSeparator));
     });
-    Guarded([&] { RenderFrame(game); });
+    Guarded(game, "RenderFrame", [&] { RenderFrame(game); });
   }
 }
 

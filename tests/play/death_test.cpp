@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <vector>
 
 #include "game/frame/loop_switch.h"
@@ -59,17 +60,39 @@ TEST_F(InPlayTest, SquashedKindDeathsAnimateOnlyOnTheRoad) {
   }
 }
 
-TEST_F(InPlayTest, AfterTheSquashTheMeshIsReloadedFromFrogX) {
-  PlaceFrog(-30, 0.1f, 6);
-  game_.state.VehicleSpeeds.fill(0);
-  KillFrog(game_, false);
+struct SquashShapeCase {
+  bool kept;       // start-up read "frog.x" and kept it
+  bool file_gone;  // "frog.x" is gone by the time of the squash
+};
+
+TEST_F(InPlayTest, AfterTheSquashTheMeshHasFrogXsShapeWithoutReadingItAgain) {
   const auto fresh_mesh = game_.shell.D3DRM->CreateMeshBuilder();
   rm::MeshBuilder& fresh = *fresh_mesh;
   fresh.LoadFromFile("frog.x");
   fresh.ScaleMesh(0.03f, 0.03f, 0.03f);
-  EXPECT_EQ(game_.world.SquashMesh->File(), "frog.x");
-  EXPECT_EQ(game_.world.SquashMesh->GetBox().min, fresh.GetBox().min);
-  EXPECT_EQ(game_.world.SquashMesh->GetBox().max, fresh.GetBox().max);
+  const MeshPtr kept = game_.world.SquashShape;
+  ASSERT_NE(kept, nullptr);
+  // Without a copy from start-up the squash reads the file itself.
+  const SquashShapeCase cases[] = {{true, false}, {true, true}, {false, false}};
+  for (const SquashShapeCase& c : cases) {
+    game_.world.SquashShape = c.kept ? kept : nullptr;
+    if (c.file_gone) std::filesystem::rename("frog.x", "frog.x.away");
+    PlaceFrog(-30, 0.1f, 6);
+    game_.state.VehicleSpeeds.fill(0);
+    KillFrog(game_, false);
+    if (c.file_gone) std::filesystem::rename("frog.x.away", "frog.x");
+    const rm::MeshBuilder& squash = *game_.world.SquashMesh;
+    EXPECT_EQ(squash.File(), "frog.x") << c.kept << c.file_gone;
+    ASSERT_EQ(squash.GetVertexCount(), fresh.GetVertexCount()) << c.kept << c.file_gone;
+    for (int i = 0; i < fresh.GetVertexCount(); ++i) {
+      const auto& got = squash.Data().vertices[static_cast<std::size_t>(i)];
+      const auto& want = fresh.Data().vertices[static_cast<std::size_t>(i)];
+      ASSERT_EQ(got.position, want.position) << c.kept << c.file_gone << " vertex " << i;
+      ASSERT_EQ(got.normal, want.normal) << c.kept << c.file_gone << " vertex " << i;
+    }
+    EXPECT_EQ(squash.GetFaceCount(), fresh.GetFaceCount()) << c.kept << c.file_gone;
+  }
+  game_.world.SquashShape = kept;
 }
 
 TEST_F(InPlayTest, ASquashFlattensFrameByFrameAndAnAbandonedOneEndsAsAFinishedOneDoes) {
