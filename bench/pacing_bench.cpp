@@ -38,6 +38,7 @@
 #include "game/frame/loop_switch.h"
 #include "game/frame/wait_frame.h"
 #include "game/game.h"
+#include "game/play/cheat_codes.h"
 #include "game/scene/rm/direct3drm.h"
 #include "game/shell/decimal_separator.h"
 #include "game/shell/frm_game.h"
@@ -345,7 +346,7 @@ int RunGame(double menu_seconds, double play_seconds, const fs::path& ready_file
     ScriptedKeys player(services.keyboard, record);
     replay::RecordingKeyboard keys(player, recorder);
     replay::RecordingRandom random(recorder);
-    replay::RecordingDialogs dialogs(services.dialogs, recorder);
+    replay::RecordingDialogs dialogs(services.dialogs, recorder, pondix::AnswerKept);
     EndingClock clock(services.clock, record);
     TimedRumble rumble(services.rumble, record);
     platform::Platform paced{clock,
@@ -360,7 +361,7 @@ int RunGame(double menu_seconds, double play_seconds, const fs::path& ready_file
                              services.data_directory,
                              services.settings_file,
                              services.mesh_reader};
-    pondix::SessionKeeper keeper(recorder, work, pondix::GameVersion());
+    pondix::SessionKeeper keeper(recorder, random, work, pondix::GameVersion());
     ProfiledSteps steps(record);
     pondix::Game game(paced);
     game.shell.DecimalSeparator = pondix::UserDecimalSeparator();
