@@ -144,6 +144,12 @@ Header ReadHeader(const Fields& in, const std::string& file) {
                    " bits per pixel is not supported");
   }
   if (h.bits == 16 && !h.has_masks) h.masks = {0x7C00, 0x03E0, 0x001F, 0};
+  // Bit fields without a red mask describe no usable layout; the desktop's reader then takes the
+  // depth's default (565 at 16 bits, XRGB at 32) whatever the other masks say, and so do we.
+  if (h.has_masks && h.masks[0] == 0) {
+    h.masks = h.bits == 16 ? std::array<std::uint32_t, 4>{0xF800, 0x07E0, 0x001F, 0}
+                           : std::array<std::uint32_t, 4>{0xFF0000, 0xFF00, 0xFF, 0};
+  }
   return h;
 }
 
