@@ -9,6 +9,7 @@ namespace pondix {
 
 void RenderFrame(Game& game) {
   ShellState& shell = game.shell;
+  shell.FramePending = false;
   if (shell.SkipFrames) return;
   if (!shell.Viewport || !shell.Device || !game.world.SceneRoot) {
     throw std::logic_error("RenderFrame: there is no 3D device to draw with");
@@ -19,6 +20,10 @@ void RenderFrame(Game& game) {
   shell.Viewport->Render(game.world.SceneRoot);
   const TimedStep update(game, "Device Update");
   shell.Device->Update();
+}
+
+void ShowPendingFrame(Game& game) {
+  if (game.shell.FramePending) RenderFrame(game);
 }
 
 }  // namespace pondix

@@ -37,6 +37,7 @@ void WaitFrame(Game& game) {
     shell.NowTick = clock.TickCount();
   }
   shell.LastTick = shell.NowTick;
+  shell.FramePending = true;
   ++shell.FrameCount;
   if (shell.Observer != nullptr) {
     const TimedStep step(game, "FrameObserver");

@@ -147,6 +147,7 @@ bool FishReached(const Game& game) {
 void Sink(Game& game) {
   const TimedStep step(game, "Sink");
   World& world = game.world;
+  ShowPendingFrame(game);
   world.FrogFrame->SetPosition(world.FrogFrame, 0, -0.7f, 0);
   {
     SequenceFlag sinking(game.state.Sinking);
@@ -170,6 +171,7 @@ void Sink(Game& game) {
 void Squash(Game& game) {
   const TimedStep step(game, "Squash");
   World& world = game.world;
+  ShowPendingFrame(game);
   {
     SequenceFlag squashing(game.state.Squashing);
     SquashVisual visual(game);
@@ -225,6 +227,7 @@ void KillFrog(Game& game, bool drowned) {
 void EndGame(Game& game, bool gameOver) {
   const TimedStep step(game, "EndGame");
   World& world = game.world;
+  ShowPendingFrame(game);
   EndText text(world, gameOver ? world.GameOverMesh : world.YouWonMesh);
   for (int n = 0; n < kEndFrames; ++n) {
     DoEvents(game);

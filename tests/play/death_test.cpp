@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "game/frame/loop_switch.h"
@@ -284,7 +285,8 @@ TEST_F(PlayTest, TheTenthDeathEndsTheGame) {
   });
   EXPECT_EQ(deaths, 10);
   EXPECT_EQ(energyAfter, 0);
-  EXPECT_EQ(endingFrames, 281u);
+  // The frame of the last death, drawn before the ending begins, then the ending's 281.
+  EXPECT_EQ(endingFrames, 1u + 281u);
   EXPECT_EQ(game_.state.FrogPos, (rm::Vector{0, 0.1f, 0}));
   EXPECT_EQ(Plays("croak.wav"), 10);
   // One shake per death; the ending itself does not shake.
@@ -314,10 +316,66 @@ TEST_F(PlayTest, TheSixthAppleWins) {
     return Keys();
   });
   EXPECT_EQ(apples, 6);
-  EXPECT_EQ(endingFrames, 281u);
+  // The frame of the sixth apple, drawn before the ending begins, then the ending's 281.
+  EXPECT_EQ(endingFrames, 1u + 281u);
   EXPECT_NEAR(markerAfterFive, -0.75f + 5 * 0.29f, 1e-5);
   EXPECT_EQ(game_.state.FrogPos, (rm::Vector{0, 0.1f, 0}));
   EXPECT_EQ(game_.state.GameMode, kModeMenu);
+}
+
+// Between two returns of WaitFrame in play a frame is drawn, through deaths of every kind and
+// the ending the last one starts: a sequence starting inside a frame of the play loop first draws
+// that frame, or the picture would stand for two frame periods. (After a sequence the loop draws
+// the rest of its frame too, so an interval may show two.)
+TEST_F(PlayTest, EveryFrameOfPlayIsDrawnOnceThroughDeathsAndTheEnding) {
+  struct DrawnPerWait : FrameObserver {
+    std::function<void()> on_frame;
+    void OnStarted(Game&) override {}
+    void OnFrame(Game&, long long) override { on_frame(); }
+  } observer;
+  std::vector<std::uint64_t> drawn;  // per wait that began in play
+  std::uint64_t at_last_wait = 0;
+  bool in_play = false;
+  observer.on_frame = [&] {
+    if (!game_.shell.Device) return;
+    const std::uint64_t now = FramesRendered();
+    if (in_play) drawn.push_back(now - at_last_wait);
+    at_last_wait = now;
+    in_play = game_.state.GameMode == kModePlaying;
+  };
+  game_.shell.Observer = &observer;
+
+  enum Kind { kHedge, kSquash, kDrown };
+  int deaths = 0;
+  Run([&](std::int64_t frame) {
+    if (frame == 0) return Keys({scan::kReturn});
+    GameState& state = game_.state;
+    if (state.GameMode == kModeMenu && frame > 1) throw StopRun{};
+    if (frame >= 4 && state.HopFrame == 0 && state.Energy > 0 && !state.Squashing &&
+        !state.Sinking) {
+      ParkCreatures();
+      ++deaths;
+      const Kind kind = static_cast<Kind>((deaths + 2) % 3);
+      if (kind == kHedge) {
+        PlaceFrog(34, 0.1f, -24.3f);  // bush 0 is never a gap: this frame's MoveFrog kills
+      } else {                        // stung by the bee on the road, or riding a log on the river
+        const float z = kind == kDrown ? -48.0f : 6.0f;
+        PlaceFrog(-30, 0.1f, z);
+        state.RiddenLog = kind == kDrown ? 0 : kNoLog;
+        game_.world.BeeFrame->SetPosition(nullptr, -30, 0.5f, z);
+      }
+    }
+    return Keys();
+  });
+  game_.shell.Observer = nullptr;
+
+  EXPECT_EQ(deaths, 10);
+  EXPECT_EQ(game_.state.GameMode, kModeMenu);
+  EXPECT_EQ(Plays("splat.wav"), 3);
+  ASSERT_GT(drawn.size(), 281u + 3 * 51u);
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_GE(drawn[i], 1u) << "wait " << i << " of play";
+  }
 }
 
 }  // namespace

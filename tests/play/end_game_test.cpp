@@ -95,8 +95,11 @@ TEST_F(EndGameTest, AnEndingInsideTheWinSceneLeavesTheNextEndingInView) {
   EXPECT_TRUE(PlayEnding(false));
   EXPECT_EQ(game_.state.Energy, 0);
   EXPECT_EQ(game_.state.GameMode, kModeMenu);
-  ASSERT_EQ(shown_.size(), 281u);  // the inner scene; the outer one never drew a frame
-  EXPECT_EQ(shown_.front().texts,
+  // The win scene's first frame, drawn before the game-over scene starts inside it, then the
+  // inner scene's 281 frames; the outer one draws none after them.
+  ASSERT_EQ(shown_.size(), 1u + 281u);
+  EXPECT_EQ(shown_.front().texts, std::vector<MeshPtr>{game_.world.YouWonMesh});
+  EXPECT_EQ(shown_[1].texts,
             (std::vector<MeshPtr>{game_.world.YouWonMesh, game_.world.GameOverMesh}));
 
   const EndFrameShown after = EndFrameNow();

@@ -99,6 +99,8 @@ void PlayTest::EnterPlay() {
   game_.state.RiddenLog = pondix::kNoLog;
   PlaceFrog(4.5f, 0.1f, 21.6f);
   ParkCreatures();
+  // Between two frames, the last one drawn: a sequence started from here shows only its own.
+  game_.shell.FramePending = false;
 }
 
 bool PlayTest::Run(FrameKeyboard::Script script) {

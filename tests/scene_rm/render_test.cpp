@@ -492,3 +492,57 @@ TEST_F(RenderTest, DitherIsAFourByFourOrderedPattern) {
 }
 
 }  // namespace
+
+// A backdrop (a box seen from inside) is drawn only in the rows a declared floor leaves open,
+// and the picture is the same as when it is drawn everywhere.
+TEST_F(RenderTest, ABackdropIsLeftOutWhereAFloorFillsTheRows) {
+  enum Rows { kNone, kSome, kAll };
+  struct Case {
+    const char* name;
+    float height, down;  // the camera's height over the floor and its pitch downward
+    int quality;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"level", 1, 0, rm::kQualityGouraud, kSome},
+      {"looking down", 1, 1.2f, rm::kQualityGouraud, kNone},
+      {"looking up", 1, -0.8f, rm::kQualityGouraud, kAll},
+      {"beneath the floor", -1, 0, rm::kQualityGouraud, kAll},
+      {"wireframe", 1, 0, rm::kFillWireframe | rm::kShadeGouraud, kAll},
+  };
+  Ambient(1);
+  auto room = Load("room.x");
+  room->ScaleMesh(400, 400, 400);
+  Show(room, 0, 0, 0);
+  auto floor = Load("floor.x");
+  floor->ScaleMesh(100, 1, 100);
+  Show(floor, 0, 0, 0);
+  for (const Case& c : cases) {
+    device->SetQuality(c.quality);
+    camera->SetPosition(nullptr, 0, c.height, 0);
+    camera->AddRotation(Frame::kReplace, 1, 0, 0, c.down);
+    floor->SetFloor(std::nullopt);
+    Draw();
+    EXPECT_EQ(device->Stats().backdrop_rows, kHeight) << c.name;
+    const std::vector<std::uint8_t> everywhere = pixels;
+    floor->SetFloor(rm::Floor{-100, 100, -100, 100, 0});
+    Draw();
+    const int rows = device->Stats().backdrop_rows;
+    switch (c.rows) {
+      case kNone:
+        EXPECT_EQ(rows, 0) << c.name;
+        break;
+      case kSome:
+        EXPECT_GT(rows, kHeight / 3) << c.name;
+        EXPECT_LT(rows, kHeight * 2 / 3) << c.name;
+        ExpectColor(At(kWidth / 2, 2), {204, 25, 25});
+        ExpectColor(At(kWidth / 2, kHeight - 3), {76, 178, 51});
+        break;
+      case kAll:
+        EXPECT_EQ(rows, kHeight) << c.name;
+        break;
+    }
+    EXPECT_TRUE(pixels == everywhere) << c.name << ": the picture changed";
+  }
+  device->SetQuality(rm::kQualityGouraud);
+}
