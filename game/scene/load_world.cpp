@@ -103,10 +103,6 @@ void BuildGround(Game& game) {
   world.GroundMesh = d3drm.CreateMeshBuilder();
   world.GroundFrame->AddVisual(world.GroundMesh);
   world.GroundMesh->LoadFromFile(MeshFile(kGroundRead));
-  // The ground is flat at y = 0 out to its edges (the river's channel closed by its walls and
-  // bed): nothing of the sky beneath its horizon shows, and the sky is not drawn there.
-  const rm::Box box = world.GroundMesh->GetBox();
-  world.GroundMesh->SetFloor(rm::Floor{box.min.x, box.max.x, box.min.z, box.max.z, 0});
 }
 
 void BuildLogs(Game& game) {

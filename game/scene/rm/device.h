@@ -31,9 +31,6 @@ struct RenderStats {
                                       // skips those wholly outside the view)
   int faces_drawn = 0;                // in the last Render: triangles drawn
   int draw_calls = 0;                 // in the last Render: draw calls made (a GL device)
-  int backdrop_rows = 0;              // in the last Render: rows of the view a backdrop (a mesh
-                                      // seen from inside, such as a sky) was drawn in; rows a
-                                      // floor fills are left out (a GL device)
   std::uint64_t buffer_fills = 0;     // vertex buffers (re)built from mesh geometry
   std::uint64_t texture_uploads = 0;  // textures copied to the GPU
 };

@@ -9,9 +9,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
-#include <glm/matrix.hpp>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -543,20 +541,12 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
     if (a.backdrop != b.backdrop) return b.backdrop;
     return a.item->far_depth < b.item->far_depth;
   });
-  floor_rows_ = fill == kFillSolid ? FloorRows(view) : RowSpan{};
-  stats.backdrop_rows = 0;
-  bool scissored = false;
   blended_.clear();
   drawn_already_.assign(opaque_.size(), 0);
   stats.visuals_drawn = static_cast<int>(opaque_.size());
   for (std::size_t i = 0; i < opaque_.size(); ++i) {
     if (drawn_already_[i]) continue;
     const OpaqueDraw& draw = opaque_[i];
-    if (scissored && !draw.backdrop) {
-      glDisable(GL_SCISSOR_TEST);
-      scissored = false;
-    }
-    if (draw.backdrop && !LimitBackdrop(view, scissored, stats)) continue;
     const Geometry& geometry = *draw.geometry;
     glBindVertexArray(geometry.vao);
     const std::vector<Range>& ranges = geometry.ranges;
@@ -601,7 +591,6 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
       }
     }
   }
-  if (scissored) glDisable(GL_SCISSOR_TEST);
   // See-through faces last, farthest first, over the opaque picture without hiding each other.
   if (!blended_.empty()) {
     std::sort(blended_.begin(), blended_.end(), [](const BlendedDraw& a, const BlendedDraw& b) {
@@ -623,50 +612,6 @@ void GlRenderer::Render(const ViewSetup& view, const DrawSettings& settings, con
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 #endif
   if (frames_ % kSweepInterval == 0) SweepReleased();
-}
-
-RowSpan GlRenderer::FloorRows(const ViewSetup& view) const {
-  RowSpan widest;
-  for (const OpaqueDraw& draw : opaque_) {
-    const std::optional<Floor>& floor = (**draw.item->mesh).GetFloor();
-    if (!floor || draw.backdrop) continue;
-    const Placement& at = draw.item->world;
-    // Seen from beneath, its faces are culled: it hides nothing.
-    const glm::dvec3 up = glm::transpose(glm::inverse(at.axes)) * glm::dvec3(0, 1, 0);
-    const glm::dvec3 on = at.origin + at.axes * glm::dvec3(floor->x0, floor->height, floor->z0);
-    if (glm::dot(up, view.camera.origin - on) <= 0) continue;
-    std::array<glm::vec3, 4> corners;
-    const std::array<glm::dvec2, 4> around = {
-        glm::dvec2(floor->x0, floor->z0), glm::dvec2(floor->x1, floor->z0),
-        glm::dvec2(floor->x1, floor->z1), glm::dvec2(floor->x0, floor->z1)};
-    for (std::size_t k = 0; k < corners.size(); ++k) {
-      corners[k] =
-          glm::vec3(at.origin + at.axes * glm::dvec3(around[k].x, floor->height, around[k].y));
-    }
-    const RowSpan rows = CoveredRows(frame_.view_projection, corners, view.width, view.height);
-    if (rows.last - rows.first > widest.last - widest.first) widest = rows;
-  }
-  return widest;
-}
-
-bool GlRenderer::LimitBackdrop(const ViewSetup& view, bool& scissored, RenderStats& stats) {
-  int first = 0, rows = view.height;  // from the bottom
-  if (!floor_rows_.Empty()) {
-    if (floor_rows_.first == 0) {
-      first = floor_rows_.last + 1;
-      rows = view.height - first;
-    } else if (floor_rows_.last == view.height - 1) {
-      rows = floor_rows_.first;
-    }
-  }
-  stats.backdrop_rows = std::max(stats.backdrop_rows, rows);
-  if (rows <= 0) return false;
-  if (rows < view.height) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(view.x, view.device_height - view.y - view.height + first, view.width, rows);
-    scissored = true;
-  }
-  return true;
 }
 
 void GlRenderer::Release(const MeshBuffers& buffers) {

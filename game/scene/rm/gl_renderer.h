@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/scene/rm/floor_cover.h"
 #include "game/scene/rm/gl_program.h"
 #include "game/scene/rm/material.h"
 #include "game/scene/rm/renderer.h"
@@ -104,12 +103,6 @@ class GlRenderer : public Renderer {
   // they hold these values already.
   void SetMaterial(Slot& slot, const Material* material);
   void SweepReleased();
-  // The rows of the view that the floors drawn this frame fill (see MeshBuilder::SetFloor): a
-  // backdrop there is hidden. The widest run when there are several.
-  RowSpan FloorRows(const ViewSetup& view) const;
-  // Limits the next backdrop to the rows no floor fills, with the scissor (scissored tells
-  // whether it is on); false when it fills every row and the backdrop is not drawn at all.
-  bool LimitBackdrop(const ViewSetup& view, bool& scissored, RenderStats& stats);
 
   Device::Present present_;
   struct MaterialUniforms {
@@ -146,7 +139,6 @@ class GlRenderer : public Renderer {
   std::vector<char> drawn_already_;      // per opaque draw: drawn as a copy of an earlier one
   std::vector<const DrawItem*> copies_;  // the copies of one mesh drawn in one call
   std::vector<BlendedDraw> blended_;
-  RowSpan floor_rows_;  // this frame's FloorRows
   std::uint64_t frames_ = 0;
   RenderStats* stats_ = nullptr;  // the device's, during Render
 };

@@ -15,7 +15,6 @@ void MeshBuilder::LoadFromFile(const std::string& file) {
   data_ = ReadXFile(file, *importer_);
   material_.reset();
   file_ = file;
-  floor_.reset();
   GeometryChanged();
 }
 
@@ -23,7 +22,6 @@ void MeshBuilder::CopyFrom(const MeshBuilder& source) {
   if (&source != this) {
     data_ = source.data_;
     file_ = source.file_;
-    floor_ = source.floor_;
   }
   material_.reset();
   GeometryChanged();
@@ -46,13 +44,6 @@ void MeshBuilder::ScaleMesh(float sx, float sy, float sz) {
       vertex.normal = {static_cast<float>(nx / length), static_cast<float>(ny / length),
                        static_cast<float>(nz / length)};
     }
-  }
-  if (floor_ && sy > 0) {
-    Floor& f = *floor_;
-    f = {std::min(f.x0 * sx, f.x1 * sx), std::max(f.x0 * sx, f.x1 * sx),
-         std::min(f.z0 * sz, f.z1 * sz), std::max(f.z0 * sz, f.z1 * sz), f.height * sy};
-  } else {
-    floor_.reset();  // turned upside down or flattened: it no longer hides what is beneath it
   }
   GeometryChanged();
 }

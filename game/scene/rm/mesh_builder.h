@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,14 +54,6 @@ struct Sphere {
   float radius = 0;
 };
 
-// A rectangle on a plane y = height of a mesh's own axes that the mesh's faces cover, seen from
-// above, without a gap: from a camera above it, nothing beneath it shows.
-struct Floor {
-  float x0 = 0, x1 = 0;  // x0 <= x1
-  float z0 = 0, z1 = 0;  // z0 <= z1
-  float height = 0;
-};
-
 // A mesh read from a DirectX .x file (text or binary), drawn at every frame that shows it as a
 // visual. One builder may be shown by many frames; changing it changes them all.
 class MeshBuilder {
@@ -92,11 +83,6 @@ class MeshBuilder {
   // Sets the finish of every face (see Material for what it changes); nullptr removes it.
   void SetMaterial(std::shared_ptr<Material> material);
 
-  // Declares the floor this mesh's faces cover (see Floor), or none. A renderer may leave out
-  // what would be drawn behind it. Loading a file removes it; scaling scales it.
-  void SetFloor(std::optional<Floor> floor) { floor_ = floor; }
-  const std::optional<Floor>& GetFloor() const { return floor_; }
-
   const MeshData& Data() const { return data_; }
   const std::shared_ptr<Material>& GetMaterial() const { return material_; }
   // The file last loaded ("" before the first load).
@@ -120,7 +106,6 @@ class MeshBuilder {
   std::shared_ptr<Material> material_;
   std::shared_ptr<MeshImporter> importer_;
   std::string file_;
-  std::optional<Floor> floor_;
   std::uint64_t geometry_version_ = 0;
 };
 
