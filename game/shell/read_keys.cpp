@@ -52,6 +52,7 @@ bool Held(const GameState& state, int scanCode) {
 // toward Quit, -1 toward Play. The world goes on moving; the logs and the fish stand still.
 void SlideMenuChoice(Game& game, int step) {
   World& world = game.world;
+  ShowPendingFrame(game);
   for (int n = 0; n < kSlideFrames; ++n) {
     world.MenuPlayFrame->SetPosition(world.MenuPlayFrame, static_cast<float>(-0.006 * step), 0, 0);
     world.MenuQuitFrame->SetPosition(world.MenuQuitFrame, static_cast<float>(0.006 * step), 0, 0);

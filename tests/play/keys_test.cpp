@@ -89,8 +89,8 @@ TEST_F(PlayTest, DownChoosesQuitWithASlideAndEnterQuits) {
   });
   EXPECT_TRUE(ended);
   EXPECT_TRUE(doubles_.window.Unloaded());
-  // The slide's 21 frames and the frame of the menu itself.
-  EXPECT_EQ(slideFrames, 22u);
+  // The frame the slide starts in (drawn first), the slide's 21 frames and the menu's next frame.
+  EXPECT_EQ(slideFrames, 1u + 21u + 1u);
 }
 
 TEST_F(PlayTest, DownAndUpTogetherWithPlayChosenLeavePlayChosen) {
@@ -102,9 +102,10 @@ TEST_F(PlayTest, DownAndUpTogetherWithPlayChosenLeavePlayChosen) {
       logX = game_.world.LogFrames[0]->GetPosition(nullptr).x;
       return Keys({scan::kDown, scan::kUp});
     }
-    // Both slides ran back to back, 42 frames, and the logs stood still during them: since the
-    // last read they drifted by one frame only. Up alone with Play chosen slides nothing.
-    EXPECT_EQ(FramesRendered() - frames, frame == 1 ? 43u : 1u);
+    // The frame they start in, then both slides back to back, 42 frames, and the logs stood
+    // still during them: since the last read they drifted by one frame only. Up alone with Play
+    // chosen slides nothing.
+    EXPECT_EQ(FramesRendered() - frames, frame == 1 ? 1u + 42u + 1u : 1u);
     EXPECT_NEAR(game_.world.LogFrames[0]->GetPosition(nullptr).x - logX, game_.state.LogSpeeds[0],
                 1e-4);
     EXPECT_EQ(game_.state.MenuChoice, 0);
