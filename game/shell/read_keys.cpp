@@ -26,6 +26,9 @@ bool Held(const GameState& state, int scanCode) {
 [[noreturn]] void ReturnToMenu(Game& game) {
   World& world = game.world;
   GameState& state = game.state;
+  // The frame under way is shown as it stands before the switch, or the new loop's first wait
+  // would follow this frame's wait with nothing drawn between them.
+  ShowPendingFrame(game);
   world.FrogFrame->SetPosition(nullptr, 0, 0.1f, 0);
   state.FrogPos = world.FrogFrame->GetPosition(nullptr);
   ShowMenu(game, false);
@@ -39,6 +42,7 @@ bool Held(const GameState& state, int scanCode) {
 [[noreturn]] void StartPlay(Game& game) {
   World& world = game.world;
   GameState& state = game.state;
+  ShowPendingFrame(game);  // as ReturnToMenu does
   ShowHud(game);
   world.FrogFrame->SetPosition(nullptr, 4.5f, 0.1f, 21.6f);
   state.FrogPos = world.FrogFrame->GetPosition(nullptr);

@@ -323,36 +323,41 @@ TEST_F(PlayTest, TheSixthAppleWins) {
   EXPECT_EQ(game_.state.GameMode, kModeMenu);
 }
 
-// Between two returns of WaitFrame in play a frame is drawn, through deaths of every kind and
-// the ending the last one starts: a sequence starting inside a frame of the play loop first draws
-// that frame, or the picture would stand for two frame periods. (After a sequence the loop draws
-// the rest of its frame too, so an interval may show two.)
-TEST_F(PlayTest, EveryFrameOfPlayIsDrawnOnceThroughDeathsAndTheEnding) {
+// Between two returns of WaitFrame a frame is drawn, from the menu's first frame on: through the
+// menu's slides, the switches between the menu and play, deaths of every kind and the ending the
+// last one starts. Each of those begins inside a frame of a loop and first draws that frame, or
+// the picture would stand for two frame periods. (After a sequence the loop draws the rest of its
+// frame too, so an interval may show two.)
+TEST_F(PlayTest, EveryFrameIsDrawnThroughSlidesSwitchesDeathsAndTheEnding) {
   struct DrawnPerWait : FrameObserver {
     std::function<void()> on_frame;
     void OnStarted(Game&) override {}
     void OnFrame(Game&, long long) override { on_frame(); }
   } observer;
-  std::vector<std::uint64_t> drawn;  // per wait that began in play
+  std::vector<std::uint64_t> drawn;  // per wait, from the first frame drawn on
   std::uint64_t at_last_wait = 0;
-  bool in_play = false;
   observer.on_frame = [&] {
     if (!game_.shell.Device) return;
     const std::uint64_t now = FramesRendered();
-    if (in_play) drawn.push_back(now - at_last_wait);
+    if (at_last_wait > 0) drawn.push_back(now - at_last_wait);
     at_last_wait = now;
-    in_play = game_.state.GameMode == kModePlaying;
   };
   game_.shell.Observer = &observer;
 
   enum Kind { kHedge, kSquash, kDrown };
+  int games = 0;
   int deaths = 0;
   Run([&](std::int64_t frame) {
-    if (frame == 0) return Keys({scan::kReturn});
+    if (frame == 0) return Keys({scan::kDown});  // a slide to Quit
+    if (frame == 1) return Keys({scan::kUp});    // and back to Play
     GameState& state = game_.state;
-    if (state.GameMode == kModeMenu && frame > 1) throw StopRun{};
-    if (frame >= 4 && state.HopFrame == 0 && state.Energy > 0 && !state.Squashing &&
-        !state.Sinking) {
+    if (state.GameMode == kModeMenu) {
+      if (games == 2) throw StopRun{};
+      ++games;
+      return Keys({scan::kReturn});
+    }
+    if (games == 2) return Keys({scan::kEscape});  // the second game is left at once
+    if (state.HopFrame == 0 && state.Energy > 0 && !state.Squashing && !state.Sinking) {
       ParkCreatures();
       ++deaths;
       const Kind kind = static_cast<Kind>((deaths + 2) % 3);
@@ -369,12 +374,13 @@ TEST_F(PlayTest, EveryFrameOfPlayIsDrawnOnceThroughDeathsAndTheEnding) {
   });
   game_.shell.Observer = nullptr;
 
+  EXPECT_EQ(games, 2);
   EXPECT_EQ(deaths, 10);
-  EXPECT_EQ(game_.state.GameMode, kModeMenu);
   EXPECT_EQ(Plays("splat.wav"), 3);
-  ASSERT_GT(drawn.size(), 281u + 3 * 51u);
+  EXPECT_EQ(game_.state.GameMode, kModeMenu);
+  ASSERT_GT(drawn.size(), 2 * 21u + 281u + 3 * 51u);
   for (std::size_t i = 0; i < drawn.size(); ++i) {
-    EXPECT_GE(drawn[i], 1u) << "wait " << i << " of play";
+    EXPECT_GE(drawn[i], 1u) << "wait " << i;
   }
 }
 
