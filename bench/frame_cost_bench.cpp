@@ -196,7 +196,9 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
   fs::current_path(work);
 
   bench::FrameTimer timer;
-  bench::BenchPlayer player(frames + 10);
+  // Play starts a frame after the measured menu frames: the frame that starts it draws the menu
+  // once more and then builds play, and is neither the menu's nor play's.
+  bench::BenchPlayer player(frames + 11);
   bench::SilentSound sound;
   bench::QuietDialogs dialogs;
   bench::BenchWindow window;
@@ -247,6 +249,8 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
                               work / "pondix.cfg",
                               PONDIX_MESH_READER};
   pondix::Game game(services);
+  // The frame's own work is measured: a frame is shown as soon as it is drawn.
+  game.shell.ShowAtOnce = true;
   state = &game.state;
   timer.Attach(game.state);
   player.Attach(game.state);
@@ -258,7 +262,7 @@ Result Measure(const Size& size, bool headless, int frames, const fs::path& work
     if (mode == "floor") {
       timer.CountFloorInstructions();
     } else {
-      timer.CountInstructionsOf(mode == "play");
+      timer.CountInstructionsOf(mode == "play", frames);
     }
   }
   try {

@@ -36,11 +36,13 @@ class FrameTimer : public platform::Clock {
   // Runs `work` once in the wait after each measured frame and records its cost apart: the floor
   // frame, measured interleaved with the game's so that both see the same load on the machine.
   void SetBetweenFrames(std::function<void()> work) { between_frames_ = std::move(work); }
-  // Under callgrind (started with --instr-atstart=no), counts the instructions of the settled
-  // frames of one mode alone (playing or not): the floor frames and start-up are left out.
-  void CountInstructionsOf(bool playing) {
+  // Under callgrind (started with --instr-atstart=no), counts the instructions of the first
+  // `frames` settled frames of one mode alone (playing or not): the floor frames, start-up and the
+  // frame that switches from the menu to play (which draws only what the menu showed) are left out.
+  void CountInstructionsOf(bool playing, int frames) {
     count_instructions_ = true;
     count_playing_ = playing;
+    count_limit_ = frames;
   }
   // Under callgrind, counts the instructions of the floor frames run between the settled frames
   // of the menu instead (the floor of the same run, for the ratio of the two counts).
@@ -67,6 +69,7 @@ class FrameTimer : public platform::Clock {
   std::function<void()> between_frames_;
   bool between_due_ = false;
   bool count_instructions_ = false, count_playing_ = false, counting_ = false;
+  int count_limit_ = 0;
   bool count_floor_ = false;
   int counted_frames_ = 0;
   std::vector<double> menu_ms_;

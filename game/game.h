@@ -46,6 +46,9 @@ struct ShellState {
   long long FrameCount = 0;
   bool SkipFrames = false;
   bool NoFrameWait = false;
+  // Frames are shown as soon as they are drawn, not held to an even spacing (see RenderFrame):
+  // for measuring a frame's own work.
+  bool ShowAtOnce = false;
 
   // Told of the steps of each frame as they run, to show where a frame's time goes (none in the
   // game).

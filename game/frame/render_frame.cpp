@@ -3,9 +3,30 @@
 #include <stdexcept>
 
 #include "game/frame/frame_steps.h"
+#include "game/frame/wait_frame.h"
 #include "game/scene/rm/direct3drm.h"
 
 namespace pondix {
+namespace {
+
+// Waits, once the frame is drawing, until half the frame wait has passed since WaitFrame
+// returned, so that frames reach the screen evenly spaced: how long the drawing takes varies with
+// the machine (on a software renderer its threads shade the fragments meanwhile), and shown as
+// soon as drawn, each variation would lengthen one interval and shorten the next. The picture
+// comes up to that much later after the keys that made it. Frames that do not wait (timing a
+// replay) are not held either.
+void HoldUntilShowTime(Game& game) {
+  const ShellState& shell = game.shell;
+  if (shell.NoFrameWait || shell.ShowAtOnce) return;
+  platform::Clock& clock = game.platform.clock;
+  const int64_t show_at = shell.FrameWait / 2;
+  for (int64_t passed = TicksSince(clock.TickCount(), shell.LastTick); passed < show_at;
+       passed = TicksSince(clock.TickCount(), shell.LastTick)) {
+    clock.Nap(static_cast<int32_t>(show_at - passed));
+  }
+}
+
+}  // namespace
 
 void RenderFrame(Game& game) {
   ShellState& shell = game.shell;
@@ -18,6 +39,11 @@ void RenderFrame(Game& game) {
   shell.Viewport->Clear(rm::Viewport::kClearTarget | rm::Viewport::kClearZBuffer |
                         rm::Viewport::kClearDirtyRects);
   shell.Viewport->Render(game.world.SceneRoot);
+  shell.Device->Flush();
+  {
+    const TimedStep hold(game, "Hold");
+    HoldUntilShowTime(game);
+  }
   const TimedStep update(game, "Device Update");
   shell.Device->Update();
 }

@@ -12,15 +12,14 @@ namespace {
 // long waits of start-up.
 constexpr int64_t kLongestNap = 10;
 
-// Milliseconds from `last` to `now` on the wrapping tick count.
-int64_t Passed(int32_t now, int32_t last) {
+}  // namespace
+
+int64_t TicksSince(int32_t now, int32_t last) {
   return static_cast<uint32_t>(now) - static_cast<uint32_t>(last);
 }
 
-}  // namespace
-
 bool FrameTimeElapsed(int32_t now, int32_t last, int16_t wait) {
-  return Passed(now, last) > wait;
+  return TicksSince(now, last) > wait;
 }
 
 void WaitFrame(Game& game) {
@@ -32,7 +31,7 @@ void WaitFrame(Game& game) {
          !FrameTimeElapsed(shell.NowTick, shell.LastTick, shell.FrameWait)) {
     DoEvents(game);
     // Sleep until the wait is over (it is over one millisecond after FrameWait has passed).
-    const int64_t left = shell.FrameWait - Passed(shell.NowTick, shell.LastTick) + 1;
+    const int64_t left = shell.FrameWait - TicksSince(shell.NowTick, shell.LastTick) + 1;
     clock.Nap(static_cast<int32_t>(std::clamp<int64_t>(left, 1, kLongestNap)));
     shell.NowTick = clock.TickCount();
   }

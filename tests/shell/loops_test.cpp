@@ -165,6 +165,37 @@ TEST_F(LoopTest, FramesFollowTheFrameDelay) {
   for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 19) << i;
 }
 
+// A drawn frame is shown half the frame wait after its wait ended, evenly whatever the drawing
+// took; a replay being timed (no frame waits) shows each frame at once.
+TEST_F(LoopTest, FramesAreShownHalfTheFrameWaitAfterTheirWaitEnds) {
+  struct Case {
+    int16_t frame_delay;
+    bool no_frame_wait;
+    int32_t shown_after;  // ms after the frame's wait ended
+    int32_t apart;        // ms between two frames shown
+  };
+  for (const Case& c : {Case{18, false, 9, 19}, Case{11, false, 5, 12}, Case{18, true, 0, 0}}) {
+    Reset();
+    StartUp(c.frame_delay);
+    game().shell.NoFrameWait = c.no_frame_wait;
+    std::vector<int32_t> waits_ended, shown;
+    // The menu reads the keys right after its wait, on a clock where work takes no time.
+    Doubles().keyboard.OnRead([&] { waits_ended.push_back(Doubles().clock.Now()); });
+    Doubles().window.OnPresent([&] { shown.push_back(Doubles().clock.Now()); });
+    Doubles().window.CloseAfterPresents(10);
+    EXPECT_EQ(Run(LoopTarget::Menu), 0);
+    Doubles().window.OnPresent(nullptr);
+    ASSERT_EQ(shown.size(), 10u) << c.frame_delay;
+    ASSERT_EQ(waits_ended.size(), 10u) << c.frame_delay;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i] - waits_ended[i], c.shown_after) << c.frame_delay << " frame " << i;
+      if (i > 0) {
+        EXPECT_EQ(shown[i] - shown[i - 1], c.apart) << c.frame_delay << " frame " << i;
+      }
+    }
+  }
+}
+
 TEST_F(LoopTest, FailingEntryStatementSkipsOnlyItself) {
   StartUp(11);
   Doubles().sound.Buffer("ambient.wav")->SetFailing(true);

@@ -34,6 +34,10 @@ void Device::SetTextureQuality(int quality) {
   texture_quality_ = quality;
 }
 
+void Device::Flush() {
+  renderer_->Flush();
+}
+
 void Device::Update() {
   ++stats_.updates;
   renderer_->Present();

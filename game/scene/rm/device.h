@@ -60,6 +60,10 @@ class Device {
   void SetDither(int on) { dither_ = on != 0; }
   int GetDither() const { return dither_ ? 1 : 0; }
 
+  // Has the drawing asked since the last Update begin (a software renderer then shades the
+  // fragments on its own threads), without waiting for it or showing it.
+  void Flush();
+
   // Shows what the viewports drew since the last Update.
   void Update();
 

@@ -635,6 +635,10 @@ void GlRenderer::SweepReleased() {
   });
 }
 
+void GlRenderer::Flush() {
+  glFlush();
+}
+
 void GlRenderer::Present() {
   if (present_) present_();
 }

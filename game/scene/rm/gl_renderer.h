@@ -28,6 +28,7 @@ class GlRenderer : public Renderer {
   void Clear(const ViewSetup& view, int flags, const Color& background) override;
   void Render(const ViewSetup& view, const DrawSettings& settings, const Frame& root,
               RenderStats& stats) override;
+  void Flush() override;
   void Present() override;
   std::vector<std::uint8_t> ReadPixels(int width, int height) const override;
 

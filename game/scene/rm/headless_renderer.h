@@ -12,6 +12,7 @@ class HeadlessRenderer : public Renderer {
   void Clear(const ViewSetup&, int, const Color&) override {}
   void Render(const ViewSetup& view, const DrawSettings& settings, const Frame& root,
               RenderStats& stats) override;
+  void Flush() override {}
   void Present() override {}
   std::vector<std::uint8_t> ReadPixels(int, int) const override { return {}; }
 

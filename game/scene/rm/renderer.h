@@ -31,6 +31,8 @@ class Renderer {
   virtual void Clear(const ViewSetup& view, int flags, const Color& background) = 0;
   virtual void Render(const ViewSetup& view, const DrawSettings& settings, const Frame& root,
                       RenderStats& stats) = 0;
+  // Starts drawing what was asked so far, without waiting for it.
+  virtual void Flush() = 0;
   virtual void Present() = 0;
   virtual std::vector<std::uint8_t> ReadPixels(int width, int height) const = 0;
 };
