@@ -25,8 +25,9 @@ struct ShellState {
   int16_t FrameWait = 0;  // least time between two returns of WaitFrame, in ms
   int32_t NowTick = 0;    // tick read by the last poll of WaitFrame
   int32_t LastTick = 0;   // tick at which WaitFrame last returned
-  // WaitFrame has returned since the last frame was drawn: a sequence that starts inside a frame
-  // of a loop (a death, an ending) draws it first, so no picture stays up for two frame waits.
+  // WaitFrame has returned since the last frame was drawn: what starts inside a frame of a loop
+  // and waits for frames of its own (a death, an ending, a slide of the menu's choice, a switch
+  // between the menu and play) draws it first, so no picture stays up for two frame waits.
   bool FramePending = false;
 
   std::shared_ptr<rm::Direct3DRM> D3DRM;
