@@ -21,6 +21,8 @@ class AnimationFrameRenderer : public rm::Renderer {
   void Clear(const rm::ViewSetup& view, int flags, const rm::Color& background) override;
   void Render(const rm::ViewSetup& view, const rm::DrawSettings& settings, const rm::Frame& root,
               rm::RenderStats& stats) override;
+  // Nothing is drawn before the animation frame: nothing to start.
+  void Flush() override {}
   void Present() override;
   std::vector<std::uint8_t> ReadPixels(int width, int height) const override;
 
