@@ -155,7 +155,13 @@ export async function launch({ width = 800, height = 600, extraArgs = [] } = {})
       await ended;
       clearTimeout(late);
     }
-    fs.rmSync(profile, { recursive: true, force: true });
+    // The browser's helper processes can still be writing into the profile for a moment after
+    // the browser itself ended: try again a few times, and leave a stubborn leftover with a word.
+    try {
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (error) {
+      console.error(`  left the browser profile ${profile}: ${error.message}`);
+    }
   };
 
   try {
