@@ -36,7 +36,7 @@ int32_t FrameTimer::TickCount() {
     // Every frame asked for is counted: what follows is not measured.
     if (count_instructions_ && counted_frames_ == count_limit_) throw RunOver{};
     const bool playing = state_ != nullptr && state_->GameMode == pondix::kModePlaying;
-    if (count_instructions_ && playing == count_playing_ && counted_frames_ < count_limit_ &&
+    if (count_instructions_ && playing == count_playing_ &&
         (playing ? play_ms_ : menu_ms_).size() >= kSettleFrames) {
 #ifdef PONDIX_CALLGRIND
       if (counted_frames_ == 0) CALLGRIND_START_INSTRUMENTATION;
