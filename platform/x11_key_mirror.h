@@ -17,6 +17,10 @@ namespace platform {
 // A read of the server's bitmap may be asked for without waiting for it (Requested): the raw
 // events applied until its answer comes are applied again over that answer, so a key that changed
 // meanwhile keeps its newer state.
+//
+// A key pressed since the game's last read counts as held at its next read (Read), even when it
+// was let go before: a tap shorter than a frame (remote desktops and automation send them) counts
+// once instead of being lost between two reads.
 class X11KeyMirror {
  public:
   using Clock = std::chrono::steady_clock;
@@ -39,12 +43,17 @@ class X11KeyMirror {
     return !requested_ && (reread_due_ || now - last_reread_ >= kRereadPeriod);
   }
 
+  // The keys held now as this client knows them.
   const XKeymap& Keymap() const { return keymap_; }
 
+  // The keys the game reads now: those held, and those pressed since the last Read.
+  XKeymap Read();
+
  private:
-  void Set(int code, bool pressed);
+  static void Set(XKeymap& keymap, int code, bool pressed);
 
   XKeymap keymap_{};
+  XKeymap pressed_since_read_{};
   Clock::time_point last_reread_{};
   bool reread_due_ = true;
   bool requested_ = false;

@@ -201,7 +201,7 @@ void X11Keyboard::GetDeviceState(KeyState& keys) {
     CollectReread();
     if (keys_.RereadDue(X11KeyMirror::Clock::now())) RequestReread();
   }
-  keys = KeyStateFromXKeymap(keys_.Keymap(), codes_);
+  keys = KeyStateFromXKeymap(keys_.Read(), codes_);
   if (!has_focus_) keys[scan::kRightShift] = 0;
 }
 

@@ -14,8 +14,9 @@ namespace platform {
 // copy of its key bitmap, so a read waits for no reply from the server. The whole bitmap is read
 // when acquired, and asked for again when the game's window gains the focus and about once a
 // second (on a second connection, its answer taken at a later read without waiting), so a
-// release this client never saw cannot leave a key held. Without that extension each read asks
-// the server. The game's keys are found by their key symbols in the server's key
+// release this client never saw cannot leave a key held. A key pressed and let go between two
+// reads counts as held at the next read, once. Without that extension each read asks the server
+// (and such a tap is not seen). The game's keys are found by their key symbols in the server's key
 // map when the device is acquired, and again whenever the server announces a new key map.
 //
 // Right Shift, which opens the cheat prompt, counts only while the game's window has the keyboard

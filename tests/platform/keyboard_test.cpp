@@ -248,5 +248,60 @@ TEST(X11KeyMirror, EventsWhileAnAnswerIsOnItsWayWinOverIt) {
   EXPECT_TRUE(mirror.RereadDue(asked + X11KeyMirror::kRereadPeriod));
 }
 
+// What a read hands the game: a key pressed since the last read counts as held once, even when it
+// was let go before the read came, and whatever reads of the server's bitmap came between.
+TEST(X11KeyMirror, APressBetweenTwoReadsCountsAtTheNextReadOnly) {
+  constexpr int kReturn = 36;
+  const X11KeyMirror::Clock::time_point start{std::chrono::seconds(100)};
+  enum Action { kPress, kRelease, kAsk, kAnswer, kReadHeld, kReadUp };
+  struct Case {
+    const char* name;
+    std::vector<Action> actions;
+  };
+  const Case cases[] = {
+      {"one tap", {kPress, kRelease, kReadHeld, kReadUp, kReadUp}},
+      {"five taps count as one",
+       {kPress, kRelease, kPress, kRelease, kPress, kRelease, kPress, kRelease, kPress, kRelease,
+        kReadHeld, kReadUp}},
+      {"a tap at each of two reads",
+       {kPress, kRelease, kReadHeld, kPress, kRelease, kReadHeld, kReadUp}},
+      {"held over reads, then let go", {kPress, kReadHeld, kReadHeld, kRelease, kReadUp}},
+      {"let go and pressed again between reads",
+       {kPress, kReadHeld, kRelease, kPress, kReadHeld, kRelease, kReadUp}},
+      {"a tap while the server's bitmap is on its way",
+       {kAsk, kPress, kRelease, kAnswer, kReadHeld, kReadUp}},
+      {"a tap before the server's bitmap is asked for",
+       {kPress, kRelease, kAsk, kAnswer, kReadHeld, kReadUp}},
+      {"no press: the server's bitmap alone", {kAsk, kAnswer, kReadUp}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    X11KeyMirror mirror;
+    mirror.Reread(XKeymap{}, start);
+    int step = 0;
+    for (Action action : c.actions) {
+      ++step;
+      switch (action) {
+        case kPress:
+        case kRelease:
+          mirror.Apply(kReturn, action == kPress);
+          break;
+        case kAsk:
+          mirror.Requested(start);
+          break;
+        case kAnswer:
+          mirror.Reread(XKeymap{}, start);  // the server saw the key up
+          break;
+        case kReadHeld:
+        case kReadUp: {
+          const KeyState keys = KeyStateFromXKeymap(mirror.Read(), kEvdev.Codes());
+          EXPECT_EQ(keys[scan::kReturn] != 0, action == kReadHeld) << "step " << step;
+          break;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -29,7 +29,7 @@ void Press(const std::vector<std::string>& arguments) {
 
 // Each step changes keys on the server (or nothing), then reads the state. Keys held before the
 // keyboard is acquired count from the first read; a key pressed and released between two reads
-// reads as up, as the server's keymap shows it.
+// reads as held at the next read, and as up after it.
 TEST(X11Keyboard, SeesKeysHeldOnTheServer) {
   if (getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
   // A private X server starts afresh, all keys up, when its last client leaves: a connection
@@ -63,8 +63,13 @@ TEST(X11Keyboard, SeesKeysHeldOnTheServer) {
       {"pressed and released between reads",
        {},
        {{{"keydown", "End"}, true, false},
-        {{"key", "Left"}, true, false},
+        {{"key", "Left"}, true, true},
+        {{}, true, false},
         {{"keyup", "End"}, false, false}}},
+      {"five taps between reads",
+       {},
+       {{{"key", "--delay", "0", "Left", "Left", "Left", "Left", "Left"}, false, true},
+        {{}, false, false}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
