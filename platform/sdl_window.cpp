@@ -9,6 +9,7 @@
 #include "platform/dialogs/end_signals.h"
 #include "platform/x11_error_filter.h"
 #include "platform/x11_window_hints.h"
+#include "platform/xwayland_check.h"
 
 namespace platform {
 namespace {
@@ -115,20 +116,23 @@ void SdlWindow::SetDisplayMode(int32_t width, int32_t height, int32_t bits_per_p
     if (same_depth) break;
   }
 
-  if (found) {
+  // Xwayland lists modes but only pretends to switch to them, and a compositor honouring that
+  // (GNOME's) stretches the window over the output out of its shape: there the game never asks
+  // for a mode and scales its frames itself.
+  if (found && !OnXwayland(window_)) {
     SDL_SetWindowSize(window_, width, height);
     if (SDL_SetWindowDisplayMode(window_, &chosen) == 0 &&
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0) {
-      // Some servers (Xwayland) only pretend to change the mode and give the window the whole
-      // screen; the frames are then scaled to the drawable like those of a missing mode.
+      // A server that gives the window the whole screen instead of the mode: the frames are then
+      // scaled to the drawable like those of a missing mode.
       FollowDrawableSize();
       loading_dirty_ = true;
       return;
     }
   }
 
-  // The display has no such mode: cover the screen with the borderless window (the window
-  // manager is asked to treat it as full screen) and scale the picture to it.
+  // The display has no such mode (or only pretends to): cover the screen with the borderless window
+  // (the window manager is asked to treat it as full screen) and scale the picture to it.
   SDL_Rect bounds{};
   if (SDL_GetDisplayBounds(display, &bounds) != 0) {
     throw std::runtime_error(std::string("window: cannot read the display size: ") +
