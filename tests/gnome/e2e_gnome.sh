@@ -148,5 +148,5 @@ if form=$(wait_window 30 Config); then
 else
   fail "the settings window never showed"
 fi
-desk quit || true
+desk_quit || fail "the keys and pictures helper did not end"
 finish

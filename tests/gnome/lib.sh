@@ -11,7 +11,8 @@ desk_answers=$work/desk-answers
 mkfifo "$desk_commands" "$desk_answers"
 python3 "$(dirname "${BASH_SOURCE[0]}")/gnome_desk.py" "$desk_commands" "$desk_answers" \
   >"$work/desk.log" 2>&1 &
-started+=($!)
+desk_pid=$!
+started+=("$desk_pid")
 
 # Sends one command to the helper; false (with its reason) when it fails. A helper that has
 # died answers nothing: the wait for its answer is bounded.
@@ -52,4 +53,9 @@ grab() {
 # The colour of pixel (X, Y) of picture FILE, as "R G B" (0 to 255 each).
 rgb_at() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# Ends the helper and its remote-desktop session, waiting for it to go.
+desk_quit() {
+  desk quit && wait_for 10 eval '! kill -0 "$desk_pid" 2>/dev/null'
 }
