@@ -18,7 +18,7 @@ void TakeDefaults(Settings& s) {
   s.MusicOn = -1;  // the first run without a file plays the music; the file written says FALSE
   s.ScreenWidth = 640;
   s.ScreenHeight = 480;
-  s.FrameDelay = 18;
+  s.FrameDelay = kDefaultFrameDelay;
 }
 
 void ApplyFlag(const std::string& text, int16_t& flag) {
