@@ -43,7 +43,8 @@ mkdir -p "$files"
 key_a=$(printf 'a%.0s' {1..64})
 key_b=$(printf 'b%.0s' {1..64})
 
-# Starts a board; sets board_pid and board_url. Arguments go to pondix-board.
+# Starts a board logging into LOG (a new file for each start); sets board_pid and board_url.
+# Arguments go to pondix-board.
 start_board() {
   local log=$1
   shift
@@ -228,7 +229,7 @@ touch "$work/stop"
 wait "${clients[@]}" 2>/dev/null
 cat "$work"/kill-*.txt >"$work/kill.txt"
 answered=$(grep -c '^201 ' "$work/kill.txt")
-start_board "$work/load.log" --db "$work/load.sqlite" --check "$stand_in" --sends 100000 \
+start_board "$work/restart.log" --db "$work/load.sqlite" --check "$stand_in" --sends 100000 \
   --check-memory 0 || finish
 lost=0
 while read -r status id; do

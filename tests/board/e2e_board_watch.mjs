@@ -41,7 +41,11 @@ try {
   }
   lines.length = 0;
   await open(`${watch}&timedemo`);
-  const line = await waitFor('the replay\'s end line', 300000, () => lines.find((l) => endLine.test(l)), 250);
+  // The first visit's note that the settings were missing is closed as a player would.
+  const line = await waitFor('the replay\'s end line', 300000, async () => {
+    await session.evaluate(`document.querySelector('#message-dialog[open] button[value=ok]')?.click()`);
+    return lines.find((l) => endLine.test(l));
+  }, 250);
   console.log(`  Watch: ${line}`);
   await picture('board-watch-end');
   if (!line.endsWith('score 60, energy 40')) throw new Error(`Watch ended "${line}"`);
