@@ -104,9 +104,7 @@ SqliteStorage::SqliteStorage(std::filesystem::path file) : file_(std::move(file)
   t.Commit();
 }
 
-SqliteStorage::~SqliteStorage() {
-  for (sqlite3* db : idle_) sqlite3_close(db);
-}
+SqliteStorage::~SqliteStorage() = default;
 
 sqlite3* SqliteStorage::Open() {
   sqlite3* db = nullptr;
@@ -134,7 +132,7 @@ SqliteStorage::Lease SqliteStorage::Take() {
   {
     std::lock_guard lock(mutex_);
     if (!idle_.empty()) {
-      sqlite3* db = idle_.back();
+      sqlite3* db = idle_.back().release();
       idle_.pop_back();
       return Lease(*this, db);
     }
@@ -144,7 +142,7 @@ SqliteStorage::Lease SqliteStorage::Take() {
 
 void SqliteStorage::Give(sqlite3* db) {
   std::lock_guard lock(mutex_);
-  idle_.push_back(db);
+  idle_.emplace_back(db);
 }
 
 int SqliteStorage::SchemaVersion() {

@@ -48,8 +48,12 @@ class SqliteStorage : public Storage {
   sqlite3* Open();
 
   std::filesystem::path file_;
+  struct Close {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+  };
   std::mutex mutex_;
-  std::vector<sqlite3*> idle_;
+  // Closed with the store, also when its constructor fails part way.
+  std::vector<std::unique_ptr<sqlite3, Close>> idle_;
 };
 
 }  // namespace board
