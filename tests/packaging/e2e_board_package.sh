@@ -77,9 +77,10 @@ out=$("$check" --version 2>&1) || fail "pondix-check --version failed: $out"
 echo "- the unpacked board finds its check and the art, and accepts the won golden game"
 elsewhere=$work/elsewhere
 mkdir -p "$elsewhere"
-# Unpacked, the check finds no art of its own: the board must give it the package's.
+# Unpacked, the check finds no art of its own: the board must give it the package's. A sanitizer
+# build's check is slow and reserves much address space: its limits are lifted here.
 (cd "$elsewhere" && exec env -u STATE_DIRECTORY XDG_STATE_HOME="$work/state" TMPDIR="$work" \
-  "$board" --port 0 --check-memory 0 2>"$work/board.txt") &
+  "$board" --port 0 --check-memory 0 --check-seconds 300 2>"$work/board.txt") &
 pid=$!
 started+=("$pid")
 port=
@@ -93,7 +94,7 @@ if [[ -z $port ]]; then
   fail "the unpacked board did not start: $(cat "$work/board.txt")"
 else
   key=$(printf '%064x' 42)
-  answer=$(curl -sS -o "$work/answer.json" -w '%{http_code}' -H "Authorization: Bearer $key" \
+  answer=$(curl -sS --max-time 900 -o "$work/answer.json" -w '%{http_code}' -H "Authorization: Bearer $key" \
     -F "replay=@$here/../replay/golden/won.replay" -F "name=Packager" \
     "http://127.0.0.1:$port/api/games" 2>&1)
   [[ $answer == 201 ]] || fail "the won game got $answer: $(cat "$work/answer.json") $(tail -5 "$work/board.txt")"
