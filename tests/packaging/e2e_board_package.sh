@@ -55,7 +55,7 @@ for file in usr/share/pondix-board/frog.x usr/share/man/man8/pondix-board.8.gz \
 done
 [[ -z $(find "$root" -name 'pondix' -o -name 'pondix-config' -o -name '*.wav') ]] ||
   fail "the game or its sounds are in the board's package"
-dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null | grep -qx /etc/default/pondix-board ||
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null | grep -x /etc/default/pondix-board >/dev/null ||
   fail "/etc/default/pondix-board is not a conffile"
 
 echo "- every program in it needs no X, GL or sound library"
