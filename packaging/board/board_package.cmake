@@ -13,13 +13,15 @@ set(board_dir ${CMAKE_CURRENT_LIST_DIR})
 set(board_out ${CMAKE_CURRENT_BINARY_DIR}/board)
 
 if(TARGET pondix-check)
-  install(TARGETS pondix-check RUNTIME DESTINATION libexec/pondix-board COMPONENT board)
+  install(TARGETS pondix-check RUNTIME DESTINATION libexec/pondix-board
+          COMPONENT board EXCLUDE_FROM_ALL)
 else()
   message(WARNING "pondix-check is not built here: the pondix-board package will lack it")
 endif()
-install(TARGETS pondix-mesh-reader RUNTIME DESTINATION libexec/pondix-board COMPONENT board)
+install(TARGETS pondix-mesh-reader RUNTIME DESTINATION libexec/pondix-board
+        COMPONENT board EXCLUDE_FROM_ALL)
 # The check builds the playfield from the meshes and their textures; sounds it never plays.
-install(DIRECTORY ${PONDIX_BIN_DIR}/ DESTINATION share/pondix-board COMPONENT board
+install(DIRECTORY ${PONDIX_BIN_DIR}/ DESTINATION share/pondix-board COMPONENT board EXCLUDE_FROM_ALL
   FILES_MATCHING PATTERN "*.x" PATTERN "*.bmp")
 
 # The service, its options file and the manual page name installed paths, which are known only
@@ -31,11 +33,11 @@ configure_file(${board_dir}/install_board_files.cmake.in ${board_out}/install_bo
                @ONLY)
 pondix_gzip(${board_dir}/changelog ${board_out}/changelog.gz)
 add_custom_target(pondix_board_packaging_files ALL DEPENDS ${board_out}/changelog.gz)
-install(SCRIPT ${board_out}/install_board_files.cmake COMPONENT board)
+install(SCRIPT ${board_out}/install_board_files.cmake COMPONENT board EXCLUDE_FROM_ALL)
 install(FILES ${board_out}/installed/pondix-board.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8
-        COMPONENT board)
+        COMPONENT board EXCLUDE_FROM_ALL)
 install(FILES ${board_dir}/../copyright ${board_out}/changelog.gz
-        DESTINATION ${PONDIX_BOARD_DOC_DIR} COMPONENT board)
+        DESTINATION ${PONDIX_BOARD_DOC_DIR} COMPONENT board EXCLUDE_FROM_ALL)
 
 # Its control data: the options file is the operator's (a conffile), and the package's own words.
 file(CONFIGURE OUTPUT ${board_out}/conffiles CONTENT "/etc/default/pondix-board\n")
