@@ -217,7 +217,7 @@ struct Platform {
   // The folder holding the art and sound files: the programs' own folder, or the installed data
   // folder.
   std::filesystem::path data_directory;
-  // The settings file, pondix.cfg.
+  // The settings file, pondix.cfg; empty: the default settings, in memory, and no file.
   std::filesystem::path settings_file;
   // The mesh reader program, which reads the .x files in a process of its own.
   std::filesystem::path mesh_reader;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "settings/field_reader.h"
@@ -11,30 +12,23 @@
 namespace settings {
 namespace {
 
-// Replaces the file by the defaults, takes the default values and tells the player.
-void UseDefaults(Settings& s, platform::Dialogs& dialogs, const std::filesystem::path& file) {
-  ReplaceFile(file, kDefaultFile);
+// The default values, as the path that writes the default file leaves them.
+void TakeDefaults(Settings& s) {
   s.Filtering = -1;
   s.MusicOn = -1;  // the first run without a file plays the music; the file written says FALSE
   s.ScreenWidth = 640;
   s.ScreenHeight = 480;
   s.FrameDelay = kDefaultFrameDelay;
-  dialogs.MessageBox(std::string(kNoConfigMessage), "Pondix", platform::MessageIcon::Information);
 }
 
 void ApplyFlag(const std::string& text, int16_t& flag) {
   if (text == "TRUE") flag = -1;
 }
 
-}  // namespace
-
-void LoadSettings(Settings& s, platform::Dialogs& dialogs, const std::filesystem::path& file) {
-  std::optional<SevenValues> values;
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (in) values = ReadSevenValues(in);
-  }
-  if (!values) return UseDefaults(s, dialogs, file);
+// Reads the settings from `in`; false when the defaults must be taken (flags read stay set).
+bool ReadSettings(Settings& s, std::istream& in) {
+  const std::optional<SevenValues> values = ReadSevenValues(in);
+  if (!values) return false;
 
   const SevenValues& v = *values;
   ApplyFlag(v[0], s.Fullscreen);
@@ -44,14 +38,36 @@ void LoadSettings(Settings& s, platform::Dialogs& dialogs, const std::filesystem
 
   // Numbers go in line order; one out of range sends the rest to the defaults, flags stay as set.
   const auto width = RoundToLong(LeadingNumber(v[1]));
-  if (!width) return UseDefaults(s, dialogs, file);
+  if (!width) return false;
   s.ScreenWidth = *width;
   const auto height = RoundToLong(LeadingNumber(v[2]));
-  if (!height) return UseDefaults(s, dialogs, file);
+  if (!height) return false;
   s.ScreenHeight = *height;
   const auto delay = RoundToInteger(LeadingNumber(v[6]));
-  if (!delay) return UseDefaults(s, dialogs, file);
+  if (!delay) return false;
   s.FrameDelay = *delay;
+  return true;
+}
+
+}  // namespace
+
+bool LoadSettings(Settings& s, const std::filesystem::path& file) {
+  bool read = false;
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (in) read = ReadSettings(s, in);
+  }
+  if (read) return false;
+  ReplaceFile(file, kDefaultFile);
+  TakeDefaults(s);
+  return true;
+}
+
+Settings DefaultFileSettings() {
+  Settings s;
+  std::istringstream in{std::string(kDefaultFile)};
+  if (!ReadSettings(s, in)) TakeDefaults(s);
+  return s;
 }
 
 }  // namespace settings

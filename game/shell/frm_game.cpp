@@ -1,6 +1,7 @@
 #include "game/shell/frm_game.h"
 
 #include <filesystem>
+#include <string>
 
 #include "game/frame/loop_switch.h"
 #include "game/shell/init_game.h"
@@ -10,7 +11,13 @@
 namespace pondix {
 
 void frmGame_Load(Game& game) {
-  settings::LoadSettings(game.settings, game.platform.dialogs, game.platform.settings_file);
+  // No settings file: the defaults, in memory (a recording is checked without touching files).
+  if (game.platform.settings_file.empty()) {
+    game.settings = settings::DefaultFileSettings();
+  } else if (settings::LoadSettings(game.settings, game.platform.settings_file)) {
+    game.platform.dialogs.MessageBox(std::string(settings::kNoConfigMessage), "Pondix",
+                                     platform::MessageIcon::Information);
+  }
   InitGame(game);
   if (game.shell.Observer != nullptr) game.shell.Observer->OnStarted(game);
 

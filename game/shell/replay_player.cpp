@@ -10,6 +10,8 @@
 #include "game/frame/state_checksum.h"
 #include "game/frame/window_events.h"
 #include "game/game.h"
+#include "game/game_state.h"
+#include "platform/replay/kept_game_writer.h"
 
 namespace pondix {
 
@@ -116,6 +118,19 @@ bool ReplayPlayer::SummaryHolds(const Game& game, long long frame) const {
          frame - replay_.WatchFrom() == kept.frames;
 }
 
+// A game ends when the menu follows play, however it ended; it is measured as the session's
+// keeper measures the games it keeps.
+void ReplayPlayer::NoteGameEnds(const Game& game, long long frame) {
+  const bool playing = game.state.GameMode == kModePlaying;
+  if (playing && !playing_) {
+    game_start_ = frame;
+  } else if (!playing && playing_) {
+    const replay::GameSummary ended{game.state.Score, game.state.Energy, frame - game_start_};
+    if (!best_game_ || replay::BetterGame(ended, *best_game_)) best_game_ = ended;
+  }
+  playing_ = playing;
+}
+
 void ReplayPlayer::OnFrame(Game& game, long long frame) {
   last_played_ = frame;
   if (picture_ != nullptr && frame == picture_->frame) picture_->armed = true;
@@ -133,6 +148,7 @@ void ReplayPlayer::OnFrame(Game& game, long long frame) {
     }
     ++next_check_;
   }
+  NoteGameEnds(game, frame);
   if (game.shell.SkipFrames && frame >= replay_.WatchFrom()) game.shell.SkipFrames = false;
   if (frame >= replay_.LastFrame()) {
     if (!SummaryHolds(game, frame)) OutOfStep(game, frame);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ class ReplayPlayer : public FrameObserver {
   std::int32_t FinalEnergy() const { return final_energy_; }
   // The last frame played.
   long long LastFramePlayed() const { return last_played_; }
+  // The best game played to its end (back in the menu), as kept games are compared and counted;
+  // nothing when none ended.
+  const std::optional<replay::GameSummary>& BestGame() const { return best_game_; }
 
   // Whether the game ended before the recording's last frame by itself, not by Escape, nor by
   // `closed_by_user` (the window closed or the program told to end).
@@ -103,6 +107,7 @@ class ReplayPlayer : public FrameObserver {
   [[noreturn]] void OutOfStep(Game& game, long long frame);
   bool EscapeHeld();
   bool SummaryHolds(const Game& game, long long frame) const;
+  void NoteGameEnds(const Game& game, long long frame);
 
   const replay::Replay& replay_;
   const replay::ReplayRandom& random_;
@@ -118,6 +123,9 @@ class ReplayPlayer : public FrameObserver {
   std::int32_t final_score_ = 0;
   std::int32_t final_energy_ = 0;
   bool keyboard_acquired_ = false;
+  bool playing_ = false;
+  long long game_start_ = 0;
+  std::optional<replay::GameSummary> best_game_;
 
   bool timing_ = false;
   std::chrono::steady_clock::time_point started_;

@@ -1,24 +1,24 @@
 #include "game/shell/run_session.h"
 
-#include <unistd.h>
-
 #include <exception>
 #include <iostream>
 #include <system_error>
 
+#include "game/doubles/scripted_devices.h"
 #include "game/play/cheat_codes.h"
 #include "game/shell/game_version.h"
 #include "game/shell/kept_games.h"
 #include "game/shell/run_program.h"
-#include "game/shell/verify_services.h"
 #include "game/shell/watched_window.h"
+#include "platform/doubles/endable_window.h"
+#include "platform/doubles/nap_clock.h"
+#include "platform/doubles/silent_dialogs.h"
 #include "platform/headless_window.h"
 #include "platform/replay/recording_services.h"
 #include "platform/replay/replay_reader.h"
 #include "platform/replay/replay_services.h"
 #include "platform/replay/session_recorder.h"
 #include "platform/replay/session_slot.h"
-#include "settings/load_settings.h"
 #include "settings/places.h"
 #include "settings/replace_file.h"
 
@@ -95,7 +95,7 @@ struct Stage {
 
 int PlayOnStage(const Stage& stage, platform::Keyboard* escape_keyboard,
                 const replay::Replay& replay, ReplayPlayer::Mode mode, std::ostream& figures,
-                FramePicture* picture = nullptr) {
+                FramePicture* picture = nullptr, CheckFindings* findings = nullptr) {
   replay::ReplayKeyboard keyboard(replay);
   replay::ReplayRandom random(replay);
   replay::ReplayDialogs dialogs(stage.dialogs, replay);
@@ -109,6 +109,7 @@ int PlayOnStage(const Stage& stage, platform::Keyboard* escape_keyboard,
   player.TakePicture(picture);
   const int exit_code =
       PlaybackExitCode(player, window.CloseAsked(), RunProgram(played, &player), stage.dialogs);
+  if (findings != nullptr) *findings = {player.LastFramePlayed(), player.BestGame()};
   if (exit_code == kReplayOutOfStepExitCode) return exit_code;
   // A check stopped before its end (the program told to end) has not shown that it holds.
   if (mode == ReplayPlayer::Mode::Verify && exit_code == 0 && !player.Finished()) {
@@ -142,29 +143,20 @@ int PlayBack(platform::Platform& real, const replay::Replay& replay, ReplayPlaye
 
 int Verify(const replay::Replay& replay, const std::filesystem::path& data_directory,
            const std::filesystem::path& mesh_reader, std::ostream& out,
-           const std::function<bool()>& end_requested) {
-  GameTimeClock clock;
+           const std::function<bool()>& end_requested, CheckFindings* findings) {
+  // The doubles the tests play on: nothing shown, nothing heard, and time that passes only when
+  // the game waits for it, so the game runs as fast as its rules do.
+  platform::NapClock clock;
   replay::SilentSound silence;
-  NoDialogs dialogs;
-  EndableWindow window(end_requested);
-  HeadlessDeviceFactory devices;
+  platform::SilentDialogs dialogs;
+  platform::EndableWindow window(end_requested);
+  platform::ScriptedDeviceFactory devices(window);
   replay::NoRumble still;
-  // The rules read no setting; the defaults, in a file of this run's own, leave the player's alone.
-  const std::filesystem::path settings_file =
-      std::filesystem::temp_directory_path() /
-      ("pondix-verify-" + std::to_string(getpid()) + ".cfg");
-  try {
-    settings::ReplaceFile(settings_file, settings::kDefaultFile);
-  } catch (const std::exception& e) {
-    std::cerr << "pondix: cannot check the replay: " << e.what() << "\n";
-    return 1;
-  }
-  const Stage stage{clock, silence,        dialogs,       window,     devices,
-                    still, data_directory, settings_file, mesh_reader};
-  const int exit_code = PlayOnStage(stage, nullptr, replay, ReplayPlayer::Mode::Verify, out);
-  std::error_code ignored;
-  std::filesystem::remove(settings_file, ignored);
-  return exit_code;
+  // The rules read no setting: the defaults, in memory (an empty settings file), so that a check
+  // writes no file anywhere.
+  const Stage stage{clock, silence,        dialogs, window,     devices,
+                    still, data_directory, {},      mesh_reader};
+  return PlayOnStage(stage, nullptr, replay, ReplayPlayer::Mode::Verify, out, nullptr, findings);
 }
 
 std::filesystem::path ReplayFileFor(const std::string& name,

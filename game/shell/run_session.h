@@ -37,15 +37,24 @@ int PlayBack(platform::Platform& real, const replay::Replay& replay, ReplayPlaye
 int PlaybackExitCode(const ReplayPlayer& player, bool close_asked, int exit_code,
                      platform::Dialogs& dialogs);
 
-// Checks `replay` without a window, sound or waits: plays it as fast as the rules run, says on
+// What checking a recording found, beside its exit code.
+struct CheckFindings {
+  long long last_frame = 0;  // the last frame played
+  // The best game played to its end (score, energy, then fewer frames), if any.
+  std::optional<replay::GameSummary> best_game;
+};
+
+// Checks `replay` without a window, sound or waits, and without reading or writing any file but
+// the art (the settings are the defaults, in memory): plays it as fast as the rules run, says on
 // `out` where it ended as PlayBack does, and returns 0 when every check held to its end and
 // kReplayOutOfStepExitCode when not (1 when the game could not start, or when `end_requested`
 // turned true before the end). `data_directory` holds the art, `mesh_reader` is the mesh reading
-// program.
+// program. `findings`, when given, gets what the check found.
 int Verify(
     const replay::Replay& replay, const std::filesystem::path& data_directory,
     const std::filesystem::path& mesh_reader, std::ostream& out,
-    const std::function<bool()>& end_requested = [] { return false; });
+    const std::function<bool()>& end_requested = [] { return false; },
+    CheckFindings* findings = nullptr);
 
 // The file a replay name stands for: "last", "best", "current" and "previous" name the kept files
 // in `replays_directory`, "demo" the recording shipped in `data_directory`; anything else is a file

@@ -1,7 +1,5 @@
 #include "platform/dialogs/end_signals.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Window.H>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -29,15 +27,6 @@ void OnEndSignal(int) {
     [[maybe_unused]] const ssize_t written = write(pipe, &byte, 1);
   }
   errno = saved_errno;
-}
-
-void HideAllWindows(void* signals) {
-  if (!static_cast<EndSignals*>(signals)->Requested()) return;
-  while (Fl_Window* window = Fl::first_window()) window->hide();
-}
-
-void HideAllWindowsOnSignal(int, void* signals) {
-  HideAllWindows(signals);
 }
 
 }  // namespace
@@ -92,16 +81,6 @@ bool EndSignals::Requested() {
   char bytes[64];
   while (read(descriptor_, bytes, sizeof bytes) > 0) requested_ = true;
   return requested_;
-}
-
-void CloseFltkWindowsOnEndSignal(EndSignals& signals) {
-  // Once only, however often asked.
-  Fl::remove_fd(signals.Descriptor());
-  Fl::remove_check(HideAllWindows, &signals);
-  // The descriptor wakes a waiting event loop when a signal arrives; the check closes also the
-  // windows shown after it (a second message box), each time the loop is about to wait.
-  Fl::add_fd(signals.Descriptor(), HideAllWindowsOnSignal, &signals);
-  Fl::add_check(HideAllWindows, &signals);
 }
 
 }  // namespace platform

@@ -35,7 +35,8 @@ class EndSignals {
 
 // From now on an arriving signal hides every shown FLTK window, as their close buttons do: a
 // modal dialog's loop ends as if it had been cancelled, and Fl::run() returns. So is every window
-// shown after the signal. Asking again changes nothing.
+// shown after the signal. Asking again changes nothing. Defined with the FLTK dialogs
+// (pondix_dialogs); the signals themselves need no window library.
 void CloseFltkWindowsOnEndSignal(EndSignals& signals);
 
 }  // namespace platform

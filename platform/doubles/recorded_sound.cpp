@@ -1,9 +1,15 @@
 #include "platform/doubles/recorded_sound.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
-#include "platform/wave_file.h"
+#include "platform/wave_decode.h"
 
 namespace platform {
 
@@ -114,7 +120,15 @@ class RecordedSoundDevice : public SoundDevice {
     if (owner_.failing_files_.contains(file)) {
       throw std::runtime_error("Cannot read the sound file \"" + file + "\": no such file");
     }
-    const WaveData wave = ReadWaveFile(file);
+    // Read by our own decoder, which reads waves as the desktop's reader does, without SDL.
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      throw std::runtime_error("Cannot read the sound file \"" + file +
+                               "\": " + std::strerror(errno));
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    const WaveData wave = DecodeWave(bytes, file);
     const int32_t frame_bytes = wave.channels * wave.bits / 8;
     auto buffer = std::make_shared<MemorySoundBuffer>(owner_.now_, file,
                                                       static_cast<int32_t>(wave.bytes.size()),

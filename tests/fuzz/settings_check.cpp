@@ -5,7 +5,6 @@
 
 #include "fuzz_checks.h"
 #include "fuzz_files.h"
-#include "platform/dialogs.h"
 #include "settings/config_lines.h"
 #include "settings/errors.h"
 #include "settings/field_reader.h"
@@ -14,24 +13,6 @@
 
 namespace fuzz {
 namespace {
-
-struct ShownMessage {
-  std::string text;
-  std::string title;
-};
-
-class RecordingDialogs : public platform::Dialogs {
- public:
-  void MessageBox(const std::string& text, const std::string& title,
-                  platform::MessageIcon) override {
-    shown.push_back({text, title});
-  }
-  std::string InputBox(const std::string&, const std::string&) override {
-    Require(false, "the settings loader opened an input box");
-    return {};
-  }
-  std::vector<ShownMessage> shown;
-};
 
 bool IsFlag(int16_t value) {
   return value == 0 || value == -1;
@@ -65,27 +46,24 @@ void CheckGameLoader(const std::string& text, Bytes bytes, const std::filesystem
   const auto file = folder / "pondix.cfg";
   WriteBytes(file, bytes);
   settings::Settings s;
-  RecordingDialogs dialogs;
+  bool defaults_written = false;
   try {
-    settings::LoadSettings(s, dialogs, file);
+    defaults_written = settings::LoadSettings(s, file);
   } catch (const settings::WriteError& error) {
     Require(false, std::string("the default file could not be written: ") + error.what());
   }
-  Require(dialogs.shown.size() <= 1, "the loader showed more than one message");
   Require(IsFlag(s.Fullscreen) && IsFlag(s.MusicOn) && IsFlag(s.Filtering) && IsFlag(s.FlatShading),
           "a flag holds neither -1 nor 0");
   Require(ListFolder(folder) == "pondix.cfg ",
           "the loader left other files: " + ListFolder(folder));
 
   const std::string after = ReadBytes(file);
-  if (dialogs.shown.empty()) {
+  if (!defaults_written) {
     Require(after == text, "the loader changed a file it accepted");
     std::istringstream in(text);
     Require(settings::ReadSevenValues(in).has_value(), "a file of fewer than seven values passed");
     return;
   }
-  Require(dialogs.shown[0].text == settings::kNoConfigMessage && dialogs.shown[0].title == "Pondix",
-          "the loader's message is not the missing-file message");
   Require(after == settings::kDefaultFile, "the rewritten file is not the default file");
   Require(s.ScreenWidth == 640 && s.ScreenHeight == 480 && s.FrameDelay == 18 && s.MusicOn == -1 &&
               s.Filtering == -1,

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "frame_watch.h"
+#include "game/doubles/scripted_devices.h"
 #include "game/frame/loop_switch.h"
 #include "game/game.h"
 #include "game/shell/frm_game.h"
-#include "platform/doubles/scripted_devices.h"
 #include "player_bot.h"
 #include "quiet_services.h"
 

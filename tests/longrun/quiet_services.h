@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/doubles/nap_clock.h"
 #include "platform/platform.h"
 
 namespace longrun {
@@ -13,17 +14,8 @@ namespace longrun {
 // Services for a long simulated run that keep no log: everything they remember is bounded, so
 // the run's memory measures the game's and nothing else.
 
-// Game time that moves only when the game naps (at least 1 ms per nap), so frames take exactly
-// the time the frame pacing asks for and the run goes at full speed.
-class SimulatedClock : public platform::Clock {
- public:
-  int32_t TickCount() override { return now_; }
-  void Nap(int32_t milliseconds) override { now_ += milliseconds > 0 ? milliseconds : 1; }
-  int32_t Now() const { return now_; }
-
- private:
-  int32_t now_ = 1000;
-};
+// Game time that moves only when the game naps: the doubles' clock, the recording check's too.
+using SimulatedClock = platform::NapClock;
 
 // Sound buffers that keep only their play state. A one-shot sound plays for a while, then stops.
 class SilentSound : public platform::Sound {

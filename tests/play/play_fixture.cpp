@@ -86,7 +86,10 @@ PlayTest::~PlayTest() {
 }
 
 void PlayTest::Start() {
-  settings::LoadSettings(game_.settings, game_.platform.dialogs, "pondix.cfg");
+  if (settings::LoadSettings(game_.settings, "pondix.cfg")) {
+    game_.platform.dialogs.MessageBox(std::string(settings::kNoConfigMessage), "Pondix",
+                                      platform::MessageIcon::Information);
+  }
   pondix::InitGame(game_);
   game_.shell.FrameWait = game_.settings.FrameDelay;
 }

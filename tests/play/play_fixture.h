@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/doubles/double_platform.h"
 #include "game/game.h"
-#include "platform/doubles/double_platform.h"
 #include "platform/merged_keyboard.h"
 
 namespace pondix_test {

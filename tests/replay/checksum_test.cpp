@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "game/doubles/double_platform.h"
 #include "game/frame/state_checksum.h"
 #include "game/game.h"
-#include "platform/doubles/double_platform.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "game/doubles/scripted_devices.h"
 #include "game/frame/loop_switch.h"
 #include "game/frame/state_checksum.h"
 #include "game/game.h"
@@ -16,7 +17,6 @@
 #include "game/shell/run_program.h"
 #include "game/shell/run_session.h"
 #include "platform/doubles/quiet_window.h"
-#include "platform/doubles/scripted_devices.h"
 #include "platform/replay/recording_services.h"
 #include "platform/replay/replay_reader.h"
 #include "platform/replay/replay_services.h"

@@ -7,7 +7,6 @@
 #include <ostream>
 #include <string>
 
-#include "recording_dialogs.h"
 #include "settings/errors.h"
 #include "temp_folder.h"
 
@@ -24,8 +23,6 @@ namespace {
 using settings::Settings;
 
 const std::string kDefaultBytes = "FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n";
-const std::string kMessage =
-    "No config file was found; creating a new one with the default settings";
 
 // What the default path leaves in settings that started at zero.
 constexpr Settings kDefaults{0, 640, 480, -1, -1, 0, 18};
@@ -54,19 +51,15 @@ TEST_P(LoadSettingsTest, SetsTheSettingsAndRewritesOnlyOnTheDefaultPath) {
   const LoadCase& c = GetParam();
   if (c.file) Put(*c.file);
   Settings s;
-  settings_test::RecordingDialogs dialogs;
 
-  settings::LoadSettings(s, dialogs, File());
+  const bool defaults_written = settings::LoadSettings(s, File());
 
   EXPECT_EQ(s, c.expected);
+  EXPECT_EQ(defaults_written, c.default_path);
   if (c.default_path) {
     EXPECT_EQ(Bytes(), kDefaultBytes);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, kMessage);
-    EXPECT_EQ(dialogs.messages[0].title, "Pondix");
   } else {
     EXPECT_EQ(Bytes(), *c.file);
-    EXPECT_TRUE(dialogs.messages.empty());
   }
   EXPECT_EQ(Names(), std::set<std::string>{"pondix.cfg"});
 }
@@ -154,40 +147,47 @@ INSTANTIATE_TEST_SUITE_P(
 class LoadSettingsFileTest : public settings_test::TempFolder {};
 
 TEST_F(LoadSettingsFileTest, FirstRunPlaysMusicNextRunDoesNot) {
-  settings_test::RecordingDialogs dialogs;
   Settings first;
-  settings::LoadSettings(first, dialogs, File());
+  const bool first_wrote = settings::LoadSettings(first, File());
   Settings second;
-  settings::LoadSettings(second, dialogs, File());
+  const bool second_wrote = settings::LoadSettings(second, File());
 
   EXPECT_EQ(first.MusicOn, -1);
   EXPECT_EQ(second.MusicOn, 0);
-  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(first_wrote);
+  EXPECT_FALSE(second_wrote);
 }
 
 TEST_F(LoadSettingsFileTest, FolderInThePlaceOfTheFileIsAWriteErrorNamingBoth) {
   std::filesystem::create_directory(File());
-  settings_test::RecordingDialogs dialogs;
   Settings s;
 
   try {
-    settings::LoadSettings(s, dialogs, File());
+    (void)settings::LoadSettings(s, File());
     ADD_FAILURE() << "no WriteError";
   } catch (const settings::WriteError& e) {
     EXPECT_NE(std::string(e.what()).find(File().string()), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("Is a directory"), std::string::npos) << e.what();
   }
-  EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_TRUE(std::filesystem::is_directory(File()));
   EXPECT_EQ(Names(), std::set<std::string>{"pondix.cfg"});
 }
 
 TEST_F(LoadSettingsFileTest, MissingFolderIsAWriteError) {
-  settings_test::RecordingDialogs dialogs;
   Settings s;
-  EXPECT_THROW(settings::LoadSettings(s, dialogs, folder_ / "gone" / "pondix.cfg"),
+  EXPECT_THROW((void)settings::LoadSettings(s, folder_ / "gone" / "pondix.cfg"),
                settings::WriteError);
-  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The defaults a run without a settings file takes are what the default file reads as, and
+// taking them touches no file.
+TEST_F(LoadSettingsFileTest, DefaultFileSettingsAreTheDefaultFileAsRead) {
+  Put(std::string(settings::kDefaultFile));
+  Settings from_file;
+  ASSERT_FALSE(settings::LoadSettings(from_file, File()));
+
+  EXPECT_EQ(settings::DefaultFileSettings(), from_file);
+  EXPECT_EQ(settings::DefaultFileSettings(), (Settings{0, 640, 480, 0, -1, 0, 18}));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <ostream>
 #include <string>
 
-#include "recording_dialogs.h"
 #include "settings/config_lines.h"
 #include "settings/errors.h"
 #include "settings/load_settings.h"
@@ -79,10 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       WriterCase{"GameDefaultPath",
                                  [](const std::filesystem::path& f) {
-                                   settings_test::RecordingDialogs dialogs;
                                    settings::Settings s;
-                                   settings::LoadSettings(s, dialogs, f);
-                                   EXPECT_TRUE(dialogs.messages.empty());
+                                   (void)settings::LoadSettings(s, f);
                                  }},
                       WriterCase{"SettingsProgramSave",
                                  [](const std::filesystem::path& f) {

@@ -6,21 +6,10 @@
 #include <iostream>
 #include <string>
 
-#include "platform/dialogs.h"
 #include "settings/config_lines.h"
 #include "settings/errors.h"
 #include "settings/load_settings.h"
 #include "settings/replace_file.h"
-
-namespace {
-
-class SilentDialogs : public platform::Dialogs {
- public:
-  void MessageBox(const std::string&, const std::string&, platform::MessageIcon) override {}
-  std::string InputBox(const std::string&, const std::string&) override { return {}; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -33,9 +22,8 @@ int main(int argc, char** argv) {
     if (writer == "replace") {
       settings::ReplaceFile(file, "replaced\r\n");
     } else if (writer == "game") {
-      SilentDialogs dialogs;
       settings::Settings s;
-      settings::LoadSettings(s, dialogs, file);
+      (void)settings::LoadSettings(s, file);
     } else if (writer == "config") {
       settings::WriteConfigLines({"TRUE", "800", "600", "TRUE", "FALSE", "TRUE", "18"}, file);
     } else {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/doubles/double_platform.h"
 #include "game/game.h"
-#include "platform/doubles/double_platform.h"
 
 namespace pondix::testing {
 

@@ -4,8 +4,8 @@
 
 #include <climits>
 
+#include "game/doubles/double_platform.h"
 #include "game/frame/loop_switch.h"
-#include "platform/doubles/double_platform.h"
 
 namespace pondix {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "game/doubles/double_platform.h"
 #include "game/game.h"
-#include "platform/doubles/double_platform.h"
 
 namespace pondix_test {
 

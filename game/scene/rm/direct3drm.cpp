@@ -1,6 +1,5 @@
 #include "game/scene/rm/direct3drm.h"
 
-#include "game/scene/rm/gl_renderer.h"
 #include "game/scene/rm/headless_renderer.h"
 #ifdef __EMSCRIPTEN__
 #include "game/scene/rm/packed_mesh_importer.h"
@@ -42,11 +41,6 @@ std::shared_ptr<Material> Direct3DRM::CreateMaterial(float power) {
 
 std::shared_ptr<Light> Direct3DRM::CreateLightRGB(int type, float r, float g, float b) {
   return std::make_shared<Light>(type, r, g, b);
-}
-
-std::shared_ptr<Device> Direct3DRM::CreateDeviceFromClipper(Device::Present present, int width,
-                                                            int height) {
-  return std::make_shared<Device>(std::make_unique<GlRenderer>(std::move(present)), width, height);
 }
 
 std::shared_ptr<Device> Direct3DRM::CreateHeadlessDevice(int width, int height) {

@@ -48,6 +48,7 @@ class Direct3DRM {
   // A device drawing into a window of width x height pixels through the OpenGL 3.3 (or later)
   // core context that is current on this thread; present shows a finished frame (swaps the
   // window's buffers). Throws rm::Error when there is no such context or a shader fails.
+  // Defined in the GL part of the scene layer (pondix_rm_gl).
   std::shared_ptr<Device> CreateDeviceFromClipper(Device::Present present, int width, int height);
   // A device that draws nothing: its viewports walk the scene and count what they would draw.
   std::shared_ptr<Device> CreateHeadlessDevice(int width, int height);

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "game/doubles/scripted_devices.h"
 #include "platform/doubles/recorded_dialogs.h"
 #include "platform/doubles/recorded_launcher.h"
 #include "platform/doubles/recorded_rumble.h"
 #include "platform/doubles/recorded_sound.h"
 #include "platform/doubles/scripted_clock.h"
-#include "platform/doubles/scripted_devices.h"
 #include "platform/doubles/scripted_keyboard.h"
 #include "platform/doubles/scripted_random.h"
 #include "platform/doubles/window_double.h"

@@ -1,4 +1,4 @@
-#include "platform/doubles/scripted_devices.h"
+#include "game/doubles/scripted_devices.h"
 
 #include <stdexcept>
 
