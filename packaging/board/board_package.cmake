@@ -1,7 +1,8 @@
 # The board's Debian package, pondix-board: the server, its check program with the mesh reader
 # and the art the check reads, the systemd service with its options file, the manual page, the
 # copyright and changelog. It holds nothing that needs X, GL or sound. Included by the packaging
-# folder before CPack, as the install component `board`.
+# folder before CPack, as the install component `board`, which a plain `cmake --install` leaves out
+# (`cmake --install BUILD --component board` installs it).
 #
 # Installed, pondix-board lies in <prefix>/bin, pondix-check and the mesh reader in
 # <prefix>/libexec/pondix-board, the art in <prefix>/share/pondix-board; the board finds the
