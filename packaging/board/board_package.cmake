@@ -13,13 +13,7 @@ set(PONDIX_BOARD_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/pondix-board)
 set(board_dir ${CMAKE_CURRENT_LIST_DIR})
 set(board_out ${CMAKE_CURRENT_BINARY_DIR}/board)
 
-if(TARGET pondix-check)
-  install(TARGETS pondix-check RUNTIME DESTINATION libexec/pondix-board
-          COMPONENT board EXCLUDE_FROM_ALL)
-else()
-  message(WARNING "pondix-check is not built here: the pondix-board package will lack it")
-endif()
-install(TARGETS pondix-mesh-reader RUNTIME DESTINATION libexec/pondix-board
+install(TARGETS pondix-check pondix-mesh-reader RUNTIME DESTINATION libexec/pondix-board
         COMPONENT board EXCLUDE_FROM_ALL)
 # The check builds the playfield from the meshes and their textures; sounds it never plays.
 install(DIRECTORY ${PONDIX_BIN_DIR}/ DESTINATION share/pondix-board COMPONENT board EXCLUDE_FROM_ALL
@@ -29,7 +23,7 @@ install(DIRECTORY ${PONDIX_BIN_DIR}/ DESTINATION share/pondix-board COMPONENT bo
 # at install time (`cmake --install --prefix DIR`, or CPack's /usr): the page's version and date
 # are filled in now, the paths by install_board_files.cmake then.
 configure_file(${board_dir}/pondix-board.8.in ${board_out}/pondix-board.8.in @ONLY)
-file(COPY ${board_dir}/pondix-board.service.in DESTINATION ${board_out})
+configure_file(${board_dir}/pondix-board.service.in ${board_out}/pondix-board.service.in COPYONLY)
 configure_file(${board_dir}/install_board_files.cmake.in ${board_out}/install_board_files.cmake
                @ONLY)
 pondix_gzip(${board_dir}/changelog ${board_out}/changelog.gz)
