@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "board/board_export.h"
+#include "board/check_places.h"
 #include "board/check_runner.h"
 #include "board/http_board.h"
 #include "board/options.h"
@@ -58,8 +59,11 @@ int RunOperatorCommands(board::Storage& storage, const board::Options& o) {
 
 int Serve(board::Storage& storage, const board::Options& o) {
   board::ServeSettings s;
-  s.check.path = o.check.empty() ? ProgramFolder() / "pondix-check" : o.check;
-  s.check.data = o.data;
+  // An operator's --check brings its own art (--data, else the check's own places).
+  const board::CheckPlaces places =
+      o.check.empty() ? board::FindCheckPlaces(ProgramFolder()) : board::CheckPlaces{o.check, {}};
+  s.check.path = places.check;
+  s.check.data = o.data.empty() ? places.data : o.data;
   s.check.temp = o.temp.empty() ? std::filesystem::temp_directory_path() : o.temp;
   s.check.limits.processor_time = std::chrono::seconds(o.check_seconds);
   s.check.limits.wall_time = std::chrono::seconds(3 * o.check_seconds);
