@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
+#include "game/shell/board_answer.h"
 #include "game/shell/board_player.h"
 #include "platform/doubles/recorded_dialogs.h"
 #include "platform/doubles/recorded_http.h"
@@ -68,7 +71,7 @@ TEST_F(BoardCommandsTest, TheFirstSendMakesTheKeyAndSendsTheGameWithTheName) {
   EXPECT_EQ(Run({"--name", "Ann"}), 0) << err_.str();
 
   ASSERT_EQ(http_.Requests().size(), 1u);
-  const platform::HttpRequest& sent = http_.Requests()[0];
+  const platform::HttpRequest sent = http_.Requests()[0];
   EXPECT_EQ(sent.method, "POST");
   EXPECT_EQ(sent.url, "http://127.0.0.1:8123/api/games");
   EXPECT_EQ(sent.timeout_seconds, 7);
@@ -175,7 +178,7 @@ TEST_F(BoardCommandsTest, ForgetSendsTheKeyForTheKeptName) {
   http_.QueueAnswer(HttpResponse{200, R"({"deleted":3})", "", ""});
   EXPECT_EQ(Run({"--forget", "x"}), 0) << err_.str();
   ASSERT_EQ(http_.Requests().size(), 2u);
-  const platform::HttpRequest& forget = http_.Requests()[1];
+  const platform::HttpRequest forget = http_.Requests()[1];
   EXPECT_EQ(forget.method, "DELETE");
   EXPECT_EQ(forget.url, "http://127.0.0.1:8123/api/players/Ann%20B%2E%2Fx");
   EXPECT_TRUE(forget.form.empty());
