@@ -71,6 +71,27 @@ run_pondix "$app" --submit --board "http://127.0.0.1:$port/" --name Ann
 expect_orderly_end "$app" 5
 expect_stderr "$app" "http://127.0.0.1:$port/ is not a Pondix board: it answered \(HTTP status 200\)"
 
+echo "== from the menu entry: the name asked in a box, the answer shown in one"
+other=$(new_player)
+(cd "$other" && exec ./pondix --submit best --board "http://127.0.0.1:$port/" --dialog \
+  >"$other/stdout.txt" 2>"$other/stderr.txt") &
+pid=$!
+started+=("$pid")
+if asked=$(wait_window FLTK "Pondix board" 60 "$pid"); then
+  xdotool type --delay 20 Cleo
+  close_dialog "$asked"
+  if answer=$(wait_window FLTK "Pondix board" 60 "$pid"); then
+    close_dialog "$answer"
+  else
+    fail "no message box with the answer"
+  fi
+else
+  fail "no box asking the name"
+fi
+wait_exit "$pid" 30
+expect_orderly_end "$other" 5
+expect_stderr "$other" "is not a Pondix board"
+
 echo "== slow board"
 start_stand_in slow
 begun=$SECONDS
