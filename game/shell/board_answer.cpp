@@ -39,6 +39,14 @@ std::optional<std::string> Refusal(const platform::HttpResponse& response) {
 }
 
 BoardOutcome NotABoard(const platform::HttpResponse& response, const std::string& board) {
+  // A web server in front of the board (a reverse proxy) says so when the board behind it is down.
+  const long status = response.status;
+  if (status == 502 || status == 503 || status == 504) {
+    return {BoardStatus::Down, "The board at " + board +
+                                   " is not running: the web server in front of it answered "
+                                   "(HTTP status " +
+                                   std::to_string(status) + ") in its place."};
+  }
   return {BoardStatus::NotABoard, board + " is not a Pondix board: it answered (HTTP status " +
                                       std::to_string(response.status) +
                                       "), but not as a board does. Check the board's address."};
