@@ -180,6 +180,16 @@ TEST_F(SqliteStorageTest, ExportAndImportCarryEveryEntryAsItWas) {
   EXPECT_EQ(count.added, 1);
   EXPECT_EQ(count.refused, 1);
   EXPECT_FALSE(third.Game(a.id));
+
+  // A line whose id is not a plain number names no file: refused, nothing read beside the export.
+  {
+    std::ofstream list(out.path() / "entries.jsonl", std::ios::app);
+    list << R"({"id":"../../etc/x","name":"n","season":"1.0.0","score":1,"energy":1,"frames":1,)"
+         << R"("submitted":1,"sha256":"0","hidden":false,"key_hash":"k"})"
+         << "\n";
+  }
+  board::SqliteStorage fourth(out.path() / "fourth.sqlite");
+  EXPECT_EQ(board::ImportBoard(fourth, out.path()).refused, 2);
 }
 
 }  // namespace
