@@ -83,13 +83,24 @@ Places FindPlaces(const std::filesystem::path& program_directory, const UserFold
     const std::filesystem::path data =
         (program_directory / kInstalledDataFromPrograms).lexically_normal();
     if (HoldsArt(data)) {
-      return Places{Layout::Installed, data, InstalledSettingsFile(folders, fallback_home),
+      const std::filesystem::path settings_file = InstalledSettingsFile(folders, fallback_home);
+      const std::filesystem::path replays = InstalledReplaysDirectory(folders, fallback_home);
+      return Places{Layout::Installed,
+                    data,
+                    settings_file,
                     (program_directory / kInstalledHelpersFromPrograms).lexically_normal(),
-                    InstalledReplaysDirectory(folders, fallback_home)};
+                    replays,
+                    settings_file.parent_path() / kBoardFile,
+                    replays.parent_path()};
     }
   }
-  return Places{Layout::Portable, program_directory, program_directory / "pondix.cfg",
-                program_directory, program_directory / "replays"};
+  return Places{Layout::Portable,
+                program_directory,
+                program_directory / "pondix.cfg",
+                program_directory,
+                program_directory / "replays",
+                program_directory / kBoardFile,
+                program_directory / "replays"};
 }
 
 Places PlacesOfThisProgram() {

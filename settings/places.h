@@ -14,6 +14,8 @@ namespace settings {
 //     $XDG_CONFIG_HOME/pondix (~/.config/pondix by default) and the kept games in
 //     $XDG_DATA_HOME/pondix/replays (~/.local/share/pondix/replays by default).
 //   Portable keeps its games in replays/ beside the programs.
+// The board's address (board.cfg) always lies beside pondix.cfg; the player's key and name for the
+// board lie in $XDG_DATA_HOME/pondix when installed, and in the replays folder when portable.
 enum class Layout { Portable, Installed };
 
 struct Places {
@@ -22,10 +24,15 @@ struct Places {
   std::filesystem::path settings_file;      // pondix.cfg
   std::filesystem::path helper_directory;   // the programs' helpers (the mesh reader)
   std::filesystem::path replays_directory;  // the recorded session and the kept games
+  std::filesystem::path board_file;         // board.cfg: the board's address, beside pondix.cfg
+  std::filesystem::path player_directory;   // the player's key and name for the board
 };
 
 // The file the art generator always writes; its presence marks a folder that holds the art.
 inline constexpr const char* kArtMarker = "frog.x";
+
+// The file holding the board's address, beside pondix.cfg.
+inline constexpr const char* kBoardFile = "board.cfg";
 
 // The data folder of an installed program, relative to the folder holding the program.
 inline constexpr const char* kInstalledDataFromPrograms = "../share/games/pondix";

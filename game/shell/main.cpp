@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/scene/rm/x_file_import.h"
+#include "game/shell/board_commands.h"
 #include "game/shell/command_line.h"
 #include "game/shell/frame_picture.h"
 #include "game/shell/game_version.h"
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
   if (line.action == pondix::CommandLine::Action::Version) {
     std::cout << "pondix " << pondix::GameVersion() << "\n";
     return 0;
+  }
+  if (line.action == pondix::CommandLine::Action::Submit ||
+      line.action == pondix::CommandLine::Action::Forget) {
+    return pondix::RunBoardCommand(line);
   }
   const bool playing_back = line.action == pondix::CommandLine::Action::Replay ||
                             line.action == pondix::CommandLine::Action::Timedemo;

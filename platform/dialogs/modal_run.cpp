@@ -19,6 +19,9 @@ void RunModal(Fl_Window& window, Fl_Widget& first, unsigned long return_window) 
   TakeKeyboardFocus(window);
   while (window.shown()) Fl::wait();
   GiveKeyboardFocus(return_window);
+  // The closed dialog leaves the screen now: the program may work a while (send a game, say)
+  // before it runs FLTK's loop again, and until then the request would wait in Xlib's buffer.
+  Fl::flush();
 }
 
 }  // namespace platform

@@ -76,10 +76,22 @@ for name in last best current previous demo; do
   grep -qE "^\.B $name\b|\| ?$name ?\|" <<<"$page" || fail "pondix.6 does not name the replay '$name'"
 done
 
-# The game's entry offers its kept games, and the recorded demo lies beside the art.
+# The game's entry offers its kept games and sending the best one to the board (asking the name
+# and answering in dialogs, as there is no terminal), and the recorded demo lies beside the art.
 game_entry=$share/applications/org.example.pondix.desktop
-for action in "--replay last" "--replay best"; do
+for action in "--replay last" "--replay best" "--submit best --dialog"; do
   grep -qx "Exec=pondix $action" "$game_entry" || fail "the menu entry lacks the action 'pondix $action'"
+done
+grep -qx "Name=Send the best game to the board" "$game_entry" ||
+  fail "the menu entry's send action is not named 'Send the best game to the board'"
+# The manual page says what a send transmits and that the cheat prompt's text was never kept.
+for said in "transmits the recording and your name" "keeps only its hash" "was never" "stored, so it is never sent"; do
+  grep -qF "$said" <<<"$page" || fail "pondix.6 does not say '$said'"
+done
+about=$(tr -s ' \n' ' ' <"$share/games/pondix/about.html")
+for said in "What a send transmits:</strong> the recording and your name" \
+  "the text you typed into the prompt was never stored" "the board keeps only a hash of it"; do
+  grep -qF "$said" <<<"$about" || fail "the About page does not say '$said'"
 done
 [[ -s $share/games/pondix/demo.replay ]] || fail "the demo replay is not installed"
 

@@ -50,11 +50,15 @@ TEST_F(PlacesTest, LayoutFollowsWhereTheArtLies) {
       EXPECT_EQ(places.settings_file, programs / "pondix.cfg");
       EXPECT_EQ(places.helper_directory, programs);
       EXPECT_EQ(places.replays_directory, programs / "replays");
+      EXPECT_EQ(places.board_file, programs / "board.cfg");
+      EXPECT_EQ(places.player_directory, programs / "replays");
     } else {
       EXPECT_EQ(places.data_directory, prefix / "share" / "games" / "pondix");
       EXPECT_EQ(places.settings_file, installed_file);
       EXPECT_EQ(places.helper_directory, prefix / "libexec" / "pondix");
       EXPECT_EQ(places.replays_directory, fs::path("/home/u/.local/share/pondix/replays"));
+      EXPECT_EQ(places.board_file, fs::path("/home/u/.cfg/pondix/board.cfg"));
+      EXPECT_EQ(places.player_directory, fs::path("/home/u/.local/share/pondix"));
     }
   }
 }
