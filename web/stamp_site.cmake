@@ -1,7 +1,7 @@
-# Finishes the page's folder after the game is built: packs the game's data and code with gzip for
-# transfer
-# (the page unpacks them), and writes the service worker with the list of the page's files and a hash
-# of their contents, so that the browser installs the new worker whenever the page changes.
+# Finishes the page's folder after the game is built: packs the game's data and code in gzip's
+# format for transfer (the page unpacks them), and writes the service worker with the list of the
+# page's files and a hash of their contents, so that the browser installs the new worker whenever
+# the page changes.
 #   cmake -DSITE=DIR -DTEMPLATE=sw.js.in -P stamp_site.cmake
 # Packs the game's data and code when the link made them afresh, under names that carry a hash of
 # their contents (pondix-data-HASH.gz, pondix-code-HASH.gz): a name always means the same bytes, so
@@ -13,7 +13,8 @@ foreach(made data code)
     set(linked ${SITE}/pondix.wasm)
   endif()
   if(EXISTS ${linked})
-    execute_process(COMMAND gzip -9 -n -c ${linked} OUTPUT_FILE ${SITE}/pondix-${made}.gz
+    # zopfli writes gzip's format about 5 % smaller than gzip -9 (a few seconds a megabyte).
+    execute_process(COMMAND zopfli --gzip --i5 -c ${linked} OUTPUT_FILE ${SITE}/pondix-${made}.gz
                     COMMAND_ERROR_IS_FATAL ANY)
     file(REMOVE ${linked})
     file(SHA256 ${SITE}/pondix-${made}.gz hash)

@@ -1,15 +1,16 @@
 // The page as a published game, in headless Chromium: its folder holds only what a web server
 // serves, the data travels packed, it fits a phone's screen keeping 4:3, it can be installed
 // (a manifest with the frog's icon), it plays offline after a first visit (the server stopped,
-// the page reloaded), and served by a board (pondix-board in BIN_DIR, on a loopback port) it
+// the page reloaded) and takes a changed page when online, and served by a board (pondix-board in BIN_DIR, on a loopback port) it
 // sends a game there and shows its rank, or the board's words when it refuses.
 //   node e2e_published.mjs WEB_DIR [BIN_DIR]
 // WEB_SHOTS=DIR keeps the pictures. Exits 1 when a case fails.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { launch, waitFor } from './browser.mjs';
 import { check, failed, keepPicture, openPage, running, sleep, storedReplay } from './lane.mjs';
 import { serve } from './static_server.mjs';
@@ -19,6 +20,8 @@ if (!webDir) {
   console.error('usage: e2e_published.mjs WEB_DIR [BIN_DIR]');
   process.exit(2);
 }
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 // A free loopback port.
 const freePort = () => new Promise((resolve, reject) => {
@@ -30,7 +33,8 @@ const freePort = () => new Promise((resolve, reject) => {
   });
 });
 
-// pondix-board from BIN_DIR serving the web build under /play/, with a database of its own.
+// pondix-board from BIN_DIR serving the web build under /play/, with the check and the art beside it
+// and a database of its own.
 async function startBoard() {
   const board = path.join(binDir, 'pondix-board');
   if (!fs.existsSync(board)) throw new Error(`no ${board}: build the board (target pondix-board)`);
@@ -38,7 +42,8 @@ async function startBoard() {
   const port = await freePort();
   let log = '';
   const child = spawn(board, ['--port', String(port), '--web', path.resolve(webDir), '--data', binDir,
-    '--db', path.join(state, 'board.sqlite'), '--temp', state],
+    '--check', path.join(binDir, 'pondix-check'), '--db', path.join(state, 'board.sqlite'),
+    '--temp', state],
   { stdio: ['ignore', 'pipe', 'pipe'] });
   child.stdout.on('data', (chunk) => { log += chunk; });
   child.stderr.on('data', (chunk) => { log += chunk; });
@@ -118,6 +123,40 @@ try {
       if (online !== 'offline') throw new Error('the server still answers');
     } finally {
       await browser.close();
+    }
+  });
+
+  await check('a changed page replaces the one kept for offline play', async () => {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'pondix-site-'));
+    fs.cpSync(webDir, copy, { recursive: true });
+    const site = await serve(copy);
+    const browser = await launch({ width: 800, height: 700 });
+    try {
+      const { session } = browser;
+      const kept = () => session.evaluate(`caches.keys().then((k) => k.filter((n) => /^pondix-[0-9a-f]+$/.test(n)))`);
+      await openPage(session, `${site.url}index.html`);
+      await menu(session);
+      await waitFor('the service worker', 60000, () =>
+        session.evaluate('!!(navigator.serviceWorker && navigator.serviceWorker.controller)'), 250);
+      const before = await kept();
+      // The page changes on the server, and the build writes its worker again.
+      fs.appendFileSync(path.join(copy, 'page.css'), '\n#canvas { --changed: 1; }\n');
+      const stamp = spawnSync('cmake', [`-DSITE=${copy}`, `-DTEMPLATE=${root}/web/sw.js.in`, '-P',
+        `${root}/web/stamp_site.cmake`], { encoding: 'utf8' });
+      if (stamp.status !== 0) throw new Error(`stamp_site.cmake: ${stamp.stderr}`);
+      await openPage(session, `${site.url}index.html`);
+      const after = await waitFor('the new worker\'s cache alone', 60000, async () => {
+        const now = await kept();
+        return now.length === 1 && now[0] !== before[0] ? now : null;
+      }, 250);
+      await openPage(session, `${site.url}index.html`);
+      const css = await session.evaluate(`fetch('page.css').then((r) => r.text())`);
+      console.log(`  cache ${before.join()} replaced by ${after.join()}`);
+      if (!css.includes('--changed')) throw new Error('the page still gets the old page.css');
+    } finally {
+      await browser.close();
+      await site.close();
+      fs.rmSync(copy, { recursive: true, force: true });
     }
   });
 
