@@ -18,7 +18,7 @@ void UseDefaults(Settings& s, platform::Dialogs& dialogs, const std::filesystem:
   s.MusicOn = -1;  // the first run without a file plays the music; the file written says FALSE
   s.ScreenWidth = 640;
   s.ScreenHeight = 480;
-  s.FrameDelay = 18;
+  s.FrameDelay = kDefaultFrameDelay;
   dialogs.MessageBox(std::string(kNoConfigMessage), "Pondix", platform::MessageIcon::Information);
 }
 

@@ -4,6 +4,9 @@
 
 namespace settings {
 
+// The frame delay (milliseconds) of the default settings.
+inline constexpr int16_t kDefaultFrameDelay = 18;
+
 // The game's seven settings. Booleans are -1 (true) or 0 (false); everything starts at 0 and only
 // LoadSettings sets them.
 struct Settings {

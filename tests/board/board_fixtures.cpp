@@ -1,0 +1,94 @@
+// Writes the recordings the board lane sends: a kept game cut from the demo session, and forged
+// copies of real recordings, each a real file read, changed in one place and written back.
+//   board_fixtures OUT_DIR WON_REPLAY DEMO_REPLAY SCORE ENERGY FRAMES
+// SCORE ENERGY FRAMES: the demo's one game as the check finds it.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/replay/replay_encoder.h"
+#include "platform/replay/replay_reader.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The recording written again record by record, as the game writes one.
+std::string Encode(const replay::Replay& r) {
+  std::string out;
+  replay::AppendHeader(out, r.game_version);
+  replay::Encoder encoder;
+  for (std::uint32_t seed : r.seeds) encoder.Seed(out, seed);
+  for (const replay::KeyChange& change : r.keys) encoder.Keys(out, change.read, change.held);
+  for (const std::string& answer : r.answers) encoder.Answer(out, answer);
+  for (const replay::Checksum& check : r.checksums) encoder.Check(out, check.frame, check.value);
+  for (std::int64_t start : r.game_starts) encoder.GameStart(out, start);
+  if (r.watch_from) replay::AppendWatchFrom(out, *r.watch_from);
+  if (r.summary) replay::AppendSummary(out, *r.summary);
+  if (r.end_frame) replay::AppendEnd(out, *r.end_frame);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 7) {
+    std::fprintf(stderr, "usage: board_fixtures OUT_DIR WON DEMO SCORE ENERGY FRAMES\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  try {
+    const std::string won_bytes = ReadAll(argv[2]);
+    const std::string demo_bytes = ReadAll(argv[3]);
+    // The version the recordings carry is read from their own header.
+    const std::string version = won_bytes.substr(11, static_cast<unsigned char>(won_bytes[10]));
+    replay::Replay won = replay::ReadReplay(won_bytes, version);
+    replay::Replay demo = replay::ReadReplay(demo_bytes, version);
+    const replay::GameSummary game{std::stoll(argv[4]), std::stoll(argv[5]), std::stoll(argv[6])};
+
+    // The kept game: the session up to the frame the menu came back after its one game.
+    replay::Replay kept = demo;
+    const std::int64_t start = kept.game_starts.front();
+    const std::int64_t end = start + game.frames;
+    std::erase_if(kept.checksums, [end](const replay::Checksum& c) { return c.frame > end; });
+    kept.game_starts = {start};
+    kept.watch_from = start;
+    kept.summary = game;
+    kept.end_frame = end;
+    WriteAll(out / "kept-demo.replay", Encode(kept));
+
+    replay::Replay raised = kept;
+    raised.summary->score += 10;
+    WriteAll(out / "forged-summary-score.replay", Encode(raised));
+
+    // A held key in the middle of the won game, let go later.
+    replay::Replay moved = won;
+    for (std::size_t i = moved.keys.size() / 2; i + 1 < moved.keys.size(); ++i) {
+      const std::int64_t room = moved.keys[i + 1].read - moved.keys[i].read;
+      if (moved.keys[i].held != 0 && room >= 4) {
+        moved.keys[i].read += room / 2;
+        break;
+      }
+    }
+    WriteAll(out / "forged-key-moved.replay", Encode(moved));
+
+    replay::Replay altered = won;
+    altered.checksums[altered.checksums.size() / 2].value ^= 0x10u;
+    WriteAll(out / "forged-check-altered.replay", Encode(altered));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "board_fixtures: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
