@@ -76,6 +76,26 @@ let savedSettings = localStorage.getItem(SETTINGS_KEY);
   }
 }
 
+// A first visit on a screen that shows the game larger than 640 x 480 device pixels starts at the
+// largest size it shows without enlarging (a phone's 390 CSS pixels at 3 device pixels each:
+// 1024 x 768), written as the settings program would; elsewhere the game writes its defaults and
+// says so, as on the desktop.
+if (savedSettings === null) {
+  const ratio = window.devicePixelRatio || 1;
+  const main = document.querySelector("main");
+  const padding = parseFloat(getComputedStyle(main).paddingLeft) * 2;
+  const shown = Math.min(main.clientWidth - padding, (innerHeight - 24) * 4 / 3) * ratio;
+  const size = sizesThatFit(shown, shown * 3 / 4).pop();
+  if (size !== "640x480" && Number(size.split("x")[0]) > 640) {
+    const lines = settingLines(DEFAULTS);
+    [lines[1], lines[2]] = size.split("x");
+    savedSettings = lines.join("\r\n") + "\r\n";
+    localStorage.setItem(SETTINGS_KEY, savedSettings);
+    $("settings-note").textContent = `First settings: ${size.replace("x", " x ")}, the largest ` +
+      "size this screen shows without enlarging it.";
+  }
+}
+
 function latin1Bytes(text) {
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;

@@ -43,12 +43,19 @@ async function startBoard() {
   let log = '';
   const child = spawn(board, ['--port', String(port), '--web', path.resolve(webDir), '--data', binDir,
     '--check', path.join(binDir, 'pondix-check'), '--db', path.join(state, 'board.sqlite'),
-    '--temp', state],
+    // The lane's builds carry the address sanitizer, whose reserved address space the check's
+    // default memory limit would refuse.
+    '--check-memory', '0', '--temp', state],
   { stdio: ['ignore', 'pipe', 'pipe'] });
   child.stdout.on('data', (chunk) => { log += chunk; });
   child.stderr.on('data', (chunk) => { log += chunk; });
   const url = `http://127.0.0.1:${port}/`;
-  await waitFor('the board to answer', 20000, () => fetch(`${url}api/`).then((r) => r.ok, () => false), 200);
+  try {
+    await waitFor('the board to answer', 20000, () => fetch(`${url}api/`).then((r) => r.ok, () => false), 200);
+  } catch (error) {
+    child.kill('SIGKILL');
+    throw new Error(`${error.message}: ${log.trim().split('\n').slice(-3).join(' | ')}`);
+  }
   return {
     url,
     log: () => log,
@@ -90,15 +97,18 @@ try {
         const r = document.getElementById('canvas').getBoundingClientRect();
         const panel = document.getElementById('replays-panel').getBoundingClientRect();
         return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width,
-          height: r.height, panelTop: panel.top, page: document.documentElement.scrollWidth };
+          height: r.height, panelTop: panel.top, page: document.documentElement.scrollWidth,
+          size: canvas.width + 'x' + canvas.height };
       })()`);
       await keepPicture(session, 'phone-390x844');
       console.log(`  canvas ${box.width.toFixed(0)} x ${box.height.toFixed(0)} at ` +
-        `${box.left.toFixed(0)},${box.top.toFixed(0)}; page ${box.page} wide`);
+        `${box.left.toFixed(0)},${box.top.toFixed(0)}; page ${box.page} wide; the game draws ${box.size}`);
       if (box.left < 0 || box.right > 390 || box.page > 390) throw new Error('the game is wider than the screen');
       if (Math.abs(box.width / box.height - 4 / 3) > 0.02) throw new Error('the game is not 4:3');
       if (box.width < 300) throw new Error('the game is far smaller than the screen');
       if (box.panelTop < box.bottom) throw new Error('the panels are not under the game');
+      // 382 CSS pixels at 3 device pixels each: a first visit draws the largest size not enlarged.
+      if (box.size !== '1024x768') throw new Error(`a first visit draws ${box.size}`);
     } finally {
       await browser.close();
     }
