@@ -23,7 +23,7 @@ if (!webDir) {
   process.exit(2);
 }
 const MB = 1024 * 1024;
-const endLine = /^replay ended at frame (\d+)/;
+const defaults = 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n';
 
 // An answer far longer than a replay may be: 1 MB at a time, as fast as the page reads, up to
 // 512 MB. (The browser's network layers read some megabytes ahead of the page.)
@@ -97,21 +97,34 @@ try {
     const button = await session.evaluate(`!!document.querySelector('[data-watch=previous]')`);
     if (!button) throw new Error('the Replays panel has no button for the session before');
     lines.length = 0;
-    await openPage(session, page('?replay=previous&timedemo'));
-    const line = await waitFor('the end line', 120000, async () => {
-      const found = lines.find((l) => endLine.test(l));
-      if (!found && (await state(session)) === 'ended') {
-        throw new Error(`ended without an end line: ${lines.slice(-3).join(' | ')}`);
-      }
-      return found;
+    await openPage(session, page('?replay=previous'));
+    await waitFor('the session before to be shown', 120000, async () => {
+      const message = await closeMessage(session);
+      if (message) throw new Error(`the page said "${message}"`);
+      if ((await state(session)) === 'ended') throw new Error(`ended: ${lines.slice(-3).join(' | ')}`);
+      return session.evaluate('window.pondix.frames > 30');
     }, 250);
-    console.log(`  ${line}`);
   });
 
   await check('watching a game that starts late keeps the tab answering', async () => {
-    // The last game's recording holds the whole session before it (the menu while the other tab
-    // loaded): watching it passes over those frames, from the loading screen's last change to the
-    // first frame wait after it. A heartbeat of messages (the queue the page's own turns use)
+    // A session of many frames in the menu before its game: the frame delay 0 (a frame every
+    // millisecond) and the smallest size, 15 s in the menu, then a short game.
+    const quick = 'FALSE\r\n320\r\n240\r\nFALSE\r\nTRUE\r\nFALSE\r\n0\r\n';
+    await session.evaluate(`localStorage.setItem('pondix.cfg', ${JSON.stringify(quick)})`);
+    await openPage(session, page());
+    await menu(session);
+    const before = await storedReplay(session, 'last');
+    await sleep(15000);
+    await session.press('Enter');
+    await waitFor('play', 10000, async () => /\d/.test(await session.evaluate('document.title')));
+    await session.press('Escape');
+    await waitFor('the new last game', 30000, async () => {
+      const now = await storedReplay(session, 'last');
+      return now && now !== before;
+    }, 250);
+    await session.evaluate(`localStorage.setItem('pondix.cfg', ${JSON.stringify(defaults)})`);
+    // Watching it passes over the frames before the game, from the loading screen's last change
+    // to the first frame wait after it. A heartbeat of messages (the queue the page's own turns use)
     // tells how long the browser went without a turn meanwhile.
     const { identifier } = await session.send('Page.addScriptToEvaluateOnNewDocument', {
       source: `(() => {
@@ -227,7 +240,6 @@ try {
       ['a huge size', 'FALSE\r\n99999999\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n'],
       ['a size the game does not offer', 'FALSE\r\n700\r\n500\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n'],
     ];
-    const defaults = 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n';
     for (const [what, text] of cases) {
       await session.evaluate(`localStorage.setItem('pondix.cfg', ${JSON.stringify(text)})`);
       await openPage(session, page());
