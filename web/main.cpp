@@ -1,6 +1,6 @@
 // The game on a web page. The page hands over what its address asks for as the desktop game's
 // command line: nothing (play), "--replay NAME" or "--timedemo NAME", where NAME is demo, last,
-// best, current, or a replay file the page has fetched into /fetched.
+// best, current, previous, or a replay file the page has fetched into /fetched.
 #include <emscripten.h>
 
 #include <exception>
@@ -19,16 +19,18 @@
 namespace {
 
 // Where the page puts the art, the settings (kept in the browser's local storage) and the
-// recorded sessions and kept games (kept in its database).
+// recorded sessions and kept games (kept in its database by the tab that records).
 constexpr char kDataDirectory[] = "/data";
 constexpr char kSettingsFile[] = "/settings/pondix.cfg";
 constexpr char kReplaysDirectory[] = "/replays";
+constexpr char kUnkeptDirectory[] = "/unkept";
 
 constexpr int kUsageExitCode = 2;
 
 // JavaScript of the page: not C++ to format.
 // clang-format off
 EM_JS(void, PageGameEnded, (int exit_code), { pondixPage.gameEnded(exit_code); });
+EM_JS(int, PageRecords, (), { return pondixPage.records() ? 1 : 0; });
 // clang-format on
 
 int Run(const std::vector<std::string>& args) {
@@ -46,7 +48,11 @@ int Run(const std::vector<std::string>& args) {
     return std::make_unique<pondix::web::WebGlDeviceFactory>(
         window, timed ? Drawing::AsMade : Drawing::OnAnimationFrames);
   });
-  if (!playing_back) return pondix::PlayRecorded(web.Services(), kReplaysDirectory, std::nullopt);
+  // Only one tab of the page records; the others play into a folder the page never keeps.
+  if (!playing_back) {
+    return pondix::PlayRecorded(web.Services(),
+                                PageRecords() ? kReplaysDirectory : kUnkeptDirectory, std::nullopt);
+  }
 
   auto loaded = pondix::LoadReplay(line.replay, kDataDirectory, kReplaysDirectory);
   if (const auto* reason = std::get_if<std::string>(&loaded)) {

@@ -42,6 +42,8 @@ constexpr double kSwipeDistance = 30;
 // JavaScript of the page: not C++ to format.
 // clang-format off
 EM_JS(int, PageTakesKeys, (), { return pondixPage.takesKeys() ? 1 : 0; });
+EM_JS(int, PageTurnDue, (), { return pondixPage.turnDue() ? 1 : 0; });
+EM_ASYNC_JS(void, GivePageTurn, (), { await pondixPage.yieldTurn(); });
 // clang-format on
 
 EM_BOOL KeyEvent(int type, const EmscriptenKeyboardEvent* event, void* keyboard) {
@@ -103,6 +105,10 @@ void WebKeyboard::Acquire() {
 
 void WebKeyboard::GetDeviceState(KeyState& keys) {
   if (!acquired_) throw std::runtime_error("keyboard: the device is not acquired");
+  // Frames that neither wait nor draw (a replay passing over the part before the watched game)
+  // still read the keys: the browser gets its turn here when it has had none for a while, and its
+  // key events are then in the state read below.
+  if (PageTurnDue()) GivePageTurn();
   const double now = emscripten_get_now();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const bool stroke = unread_[i] || now < pressed_until_[i];

@@ -125,6 +125,18 @@ class Session {
   }
 }
 
+// Opens another page of the browser in a window of its own (both stay visible, so neither is
+// paused as a background tab) and returns its session.
+async function openWindow(connection, url) {
+  const { targetId } = await connection.send('Target.createTarget', { url, newWindow: true });
+  const { sessionId } = await connection.send('Target.attachToTarget', { targetId, flatten: true });
+  const session = new Session(connection, sessionId);
+  session.targetId = targetId;
+  await session.send('Page.enable');
+  await session.send('Runtime.enable');
+  return session;
+}
+
 // Starts Chromium, talking to it over a pipe (descriptors 3 and 4), and opens a page.
 // close() ends the browser and removes its fresh profile.
 export async function launch({ width = 800, height = 600, extraArgs = [] } = {}) {
@@ -176,7 +188,12 @@ export async function launch({ width = 800, height = 600, extraArgs = [] } = {})
     const session = new Session(connection, sessionId);
     await session.send('Page.enable');
     await session.send('Runtime.enable');
-    return { session, close, stderr: () => stderr };
+    return {
+      session, close, stderr: () => stderr,
+      openWindow: (url = 'about:blank') => openWindow(connection, url),
+      targets: async () => (await connection.send('Target.getTargets')).targetInfos,
+      closeTarget: (targetId) => connection.send('Target.closeTarget', { targetId }),
+    };
   } catch (error) {
     await close();
     throw error;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The browser lane, a step of its own in scripts/test: builds the web version (scripts/web
 # --build-only), checks the shipped demo with the desktop build (--verify) for its end line, then runs the
-# browser cases (e2e_web.mjs) in headless Chromium against the web build on a loopback port.
+# browser cases (e2e_web.mjs: play; e2e_page.mjs: the page's storage, addresses, settings and
+# messages; e2e_published.mjs: offline play, a phone's screen, the served folder, sending to
+# the board from DESKTOP_BIN_DIR/pondix-board) in headless
+# Chromium against the web build on a loopback port.
 #   bash tests/web/e2e_web.sh DESKTOP_BIN_DIR
 # PONDIX_SHOTS=DIR keeps the page's pictures in DIR/web.
 set -uo pipefail
@@ -17,6 +20,12 @@ for tool in node chromium; do
     finish
   }
 done
+
+echo "== the page's modules in Node"
+node --test "$here/page_modules.test.mjs" >"$work/page-modules.txt" 2>&1 || {
+  cat "$work/page-modules.txt"
+  fail "the page's modules failed their tests"
+}
 
 echo "== building the web version"
 if ! "$root/scripts/web" --build-only >"$work/web-build.txt" 2>&1; then
@@ -43,4 +52,10 @@ echo "== the page in headless Chromium"
 shots=
 [[ -n ${PONDIX_SHOTS:-} ]] && shots=$PONDIX_SHOTS/web
 WEB_SHOTS=$shots timeout 480 node "$here/e2e_web.mjs" "$web" "$expected" || fail "browser cases failed"
+
+echo "== the page's storage, addresses, settings and messages"
+WEB_SHOTS=$shots timeout 600 node "$here/e2e_page.mjs" "$web" || fail "the page's cases failed"
+
+echo "== the page as a published game"
+WEB_SHOTS=$shots timeout 300 node "$here/e2e_published.mjs" "$web" "$bin" || fail "the published page's cases failed"
 finish

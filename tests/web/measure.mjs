@@ -1,6 +1,6 @@
 // Measures the web build in headless Chromium: bytes transferred on a first visit (fresh
 // profile, from the DevTools network events), the time from navigation to the first frame of
-// the menu, and the shipped demo as a timedemo beside the desktop build's on this machine.
+// the menu on that visit and on a second one (the page from its service worker's cache), and the shipped demo as a timedemo beside the desktop build's on this machine.
 //   node tests/web/measure.mjs WEB_DIR DESKTOP_BIN_DIR [RUNS]
 // Prints the machine's load (uptime) beside the timings: it is shared.
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -52,7 +52,16 @@ async function firstVisit(server) {
     const total = [...sizes.values()].reduce((a, b) => a + b, 0);
     const largest = [...sizes.entries()].sort((a, b) => b[1] - a[1]).slice(0, 4)
       .map(([id, bytes]) => `${path.basename(urls.get(id) ?? id)} ${(bytes / 1e6).toFixed(2)} MB`);
-    return { total, requests: sizes.size, largest, menuMs };
+    // A second visit in the same profile: the page's files come from the service worker's cache
+    // (waited for: it installs while the first visit plays).
+    await waitFor('the service worker', 60000, () =>
+      session.evaluate('!!(navigator.serviceWorker && navigator.serviceWorker.controller)'), 100);
+    sizes.clear();
+    await session.send('Page.navigate', { url: `${server.url}index.html` });
+    const againMs = await waitFor('the menu again', 120000, () => session.evaluate(
+      'window.pondix && window.pondix.frames > 0 && window.pondix.firstFrameMs'), 50);
+    const againBytes = [...sizes.values()].reduce((a, b) => a + b, 0);
+    return { total, requests: sizes.size, largest, menuMs, againMs, againBytes };
   } finally {
     await browser.close();
   }
@@ -92,7 +101,8 @@ try {
     const visit = await firstVisit(server);
     console.log(`first visit ${run}: ${(visit.total / 1e6).toFixed(2)} MB in ${visit.requests} ` +
       `requests (largest: ${visit.largest.join(', ')}); first menu frame at ` +
-      `${(visit.menuMs / 1000).toFixed(2)} s; ${load()}`);
+      `${(visit.menuMs / 1000).toFixed(2)} s; second visit: ${(visit.againBytes / 1e3).toFixed(0)} kB ` +
+      `from the network, first menu frame at ${(visit.againMs / 1000).toFixed(2)} s; ${load()}`);
   }
   for (let run = 1; run <= runs; ++run) {
     console.log(`browser demo ${run} (${load()}):\n  ${(await browserDemo(server)).join('\n  ')}`);

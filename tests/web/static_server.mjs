@@ -7,13 +7,22 @@ const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.css': 'text/css', '.json': 'application/json',
   '.png': 'image/png', '.ico': 'image/x-icon', '.svg': 'image/svg+xml', '.txt': 'text/plain',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves root; resolves to { url, close() }.
-export function serve(root) {
+// Serves root; resolves to { url, close(), requests }. `routes` maps a path (such as
+// '/big.replay') to a handler (request, response) that answers it instead of a file; `requests`
+// lists every path asked for.
+export function serve(root, routes = {}) {
   const base = path.resolve(root);
+  const requests = [];
   const server = http.createServer((request, response) => {
     const address = new URL(request.url, 'http://localhost');
+    requests.push(address.pathname);
+    if (routes[address.pathname]) {
+      routes[address.pathname](request, response);
+      return;
+    }
     let file = path.join(base, decodeURIComponent(address.pathname));
     if (!file.startsWith(base)) {
       response.writeHead(403).end();
@@ -38,6 +47,7 @@ export function serve(root) {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
+        requests,
         close: () => new Promise((done) => {
           server.closeAllConnections();
           server.close(done);
