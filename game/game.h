@@ -48,7 +48,7 @@ struct ShellState {
   bool SkipFrames = false;
   bool NoFrameWait = false;
   // Frames are shown as soon as they are drawn, not held to an even spacing (see RenderFrame):
-  // for measuring a frame's own work.
+  // for measuring a frame's own work, and on a device that shows them at its own times.
   bool ShowAtOnce = false;
 
   // Told of the steps of each frame as they run, to show where a frame's time goes (none in the

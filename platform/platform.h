@@ -179,6 +179,11 @@ class Launcher {
   // Opens `address` with the desktop's opener and does not wait for it. Throws when the opener
   // cannot be started.
   virtual void OpenWebPage(const std::string& address) = 0;
+
+  // Why an opener started by OpenWebPage could not open its address, once it has said so (ended
+  // with a failure soon after its start), each failure once; empty when there is no news. Never
+  // waits: the game asks every frame.
+  virtual std::string OpenerFailure() { return {}; }
 };
 
 // The game's one pseudo-random generator.

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <thread>
+
+#include "base/worker_thread.h"
 
 extern char** environ;
 
@@ -56,27 +58,33 @@ SpawnLauncher::~SpawnLauncher() {
 
 void SpawnLauncher::OpenWebPage(const std::string& address) {
   Start({opener_, address});
-  Child& child = children_.back();
-  int status = 0;
-  if (child.status.valid()) {
-    if (child.status.wait_for(verdict_time_) != std::future_status::ready) return;
-    status = child.status.get();
-  } else {
-    const auto deadline = std::chrono::steady_clock::now() + verdict_time_;
-    pid_t ended = 0;
-    while ((ended = waitpid(child.pid, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  children_.back().verdict_by = std::chrono::steady_clock::now() + verdict_time_;
+}
+
+std::string SpawnLauncher::OpenerFailure() {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto child = children_.begin(); child != children_.end(); ++child) {
+    if (!child->verdict_by) continue;
+    int status = 0;
+    if (child->status.valid()) {
+      if (child->status.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (now >= *child->verdict_by) child->verdict_by.reset();  // taken to have worked
+        continue;
+      }
+      status = child->status.get();
+    } else if (waitpid(child->pid, &status, WNOHANG) == 0) {
+      if (now >= *child->verdict_by) child->verdict_by.reset();
+      continue;
     }
-    if (ended == 0) return;
+    children_.erase(child);
+    // -1: reaped elsewhere, nothing known of it.
+    if (status == -1 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return OpenerFailure();
+    const std::string how = WIFEXITED(status)
+                                ? "ended with status " + std::to_string(WEXITSTATUS(status))
+                                : "was ended by a signal";
+    return "\"" + opener_ + "\" " + how;
   }
-  children_.pop_back();
-  // -1: reaped elsewhere, nothing known of it.
-  if (status == -1 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
-  const std::string how = WIFEXITED(status)
-                              ? "ended with status " + std::to_string(WEXITSTATUS(status))
-                              : "was ended by a signal";
-  throw std::runtime_error("\"" + opener_ + "\" " + how);
+  return {};
 }
 
 pid_t SpawnLauncher::Start(const std::vector<std::string>& arguments) {
@@ -93,13 +101,10 @@ pid_t SpawnLauncher::Start(const std::vector<std::string>& arguments) {
     throw std::system_error(error, std::generic_category(),
                             "launcher: cannot start \"" + arguments[0] + "\"");
   }
-  std::promise<int> status;
-  Child started{child, status.get_future()};
-  try {
-    std::thread([child, status = std::move(status)]() mutable {
-      status.set_value(WaitFor(child));
-    }).detach();
-  } catch (const std::system_error&) {
+  auto status = std::make_shared<std::promise<int>>();
+  Child started{child, status->get_future(), std::nullopt};
+  // The waiting thread may outlive the launcher: a browser started as the opener runs on.
+  if (!base::WorkerThread::Detached([child, status] { status->set_value(WaitFor(child)); })) {
     started.status = {};  // no thread to spare: reaped at the next start or WaitAll instead
   }
   children_.push_back(std::move(started));
@@ -117,6 +122,7 @@ std::vector<int> SpawnLauncher::WaitAll() {
 
 void SpawnLauncher::ForgetFinished() {
   std::erase_if(children_, [](Child& child) {
+    if (child.verdict_by) return false;  // its verdict is still to be taken
     if (child.status.valid()) {
       return child.status.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ namespace platform {
 class SpawnLauncher : public Launcher {
  public:
   // `opener` is the desktop's program that opens an address in the user's browser. An opener that
-  // cannot open the address says so by ending with a failure status; OpenWebPage waits up to
-  // `verdict_time` for that (an opener still running then is taken to have found a browser).
+  // cannot open the address says so by ending with a failure status; OpenerFailure reports that
+  // when it comes within `verdict_time` of the start (an opener still running then is taken to
+  // have found a browser).
   explicit SpawnLauncher(std::string opener = "xdg-open",
                          std::chrono::milliseconds verdict_time = std::chrono::seconds(3))
       : opener_(std::move(opener)), verdict_time_(verdict_time) {}
@@ -26,9 +28,11 @@ class SpawnLauncher : public Launcher {
   SpawnLauncher(const SpawnLauncher&) = delete;
   SpawnLauncher& operator=(const SpawnLauncher&) = delete;
 
-  // Throws std::system_error when the opener cannot be started, std::runtime_error when it ends
-  // with a failure within the verdict time.
+  // Starts the opener and returns at once. Throws std::system_error when it cannot be started.
   void OpenWebPage(const std::string& address) override;
+
+  // The failure of an opener that ended with one within the verdict time, naming the opener.
+  std::string OpenerFailure() override;
 
   // Starts `arguments[0]` (looked up in PATH) with these arguments; does not wait. Returns the
   // process id. Throws std::system_error when it cannot be started.
@@ -42,6 +46,8 @@ class SpawnLauncher : public Launcher {
   struct Child {
     pid_t pid;
     std::future<int> status;  // set by the thread that waits for it; none when no thread could
+    // An opener whose verdict is still awaited: until when.
+    std::optional<std::chrono::steady_clock::time_point> verdict_by;
   };
 
   // Forgets the children that have ended, reaping those no thread waits for.

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/write_all.h"
 #include "settings/errors.h"
 
 namespace settings {
@@ -83,14 +84,9 @@ class Descriptor {
 };
 
 void WriteAll(int fd, std::string_view bytes, const Named& file) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail(file, "write failed", errno);
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
+  const base::Written written = base::WriteAll(
+      bytes, [fd](const char* data, std::size_t size) { return write(fd, data, size); });
+  if (!written.Whole()) Fail(file, "write failed", written.error);
 }
 
 void FlushAndClose(Descriptor& fd, const Named& file) {

@@ -18,6 +18,7 @@ class AnimationFrameRenderer : public rm::Renderer {
   ~AnimationFrameRenderer() override;
 
   bool Headless() const override { return false; }
+  bool ShowsOnItsOwnFrames() const override { return true; }
   void Clear(const rm::ViewSetup& view, int flags, const rm::Color& background) override;
   void Render(const rm::ViewSetup& view, const rm::DrawSettings& settings, const rm::Frame& root,
               rm::RenderStats& stats) override;

@@ -14,10 +14,9 @@ namespace {
 // the machine (on a software renderer its threads shade the fragments meanwhile), and shown as
 // soon as drawn, each variation would lengthen one interval and shorten the next. The picture
 // comes up to that much later after the keys that made it. Frames that do not wait (timing a
-// replay) are not held either, nor in the browser, which draws the latest frame at its own
-// animation frames: there a hold would only delay it.
-void HoldUntilShowTime([[maybe_unused]] Game& game) {
-#ifndef __EMSCRIPTEN__
+// replay) are not held either, nor those of a device that shows them at its own times (the
+// browser draws the latest frame at its animation frames): there a hold would only delay it.
+void HoldUntilShowTime(Game& game) {
   const ShellState& shell = game.shell;
   if (shell.NoFrameWait || shell.ShowAtOnce) return;
   platform::Clock& clock = game.platform.clock;
@@ -26,7 +25,6 @@ void HoldUntilShowTime([[maybe_unused]] Game& game) {
        passed = TicksSince(clock.TickCount(), shell.LastTick)) {
     clock.Nap(static_cast<int32_t>(show_at - passed));
   }
-#endif
 }
 
 }  // namespace

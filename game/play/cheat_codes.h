@@ -18,6 +18,10 @@ void CheatPrompt(Game& game);
 // The answer as compared with the codes: ASCII letters lowered, everything else kept.
 std::string LowerCase(std::string text);
 
+// Says, in the same words as when it cannot be started, that the opener "linkout" started has
+// failed, once it has said so: asked every frame, it never waits for the opener.
+void ReportOpenerFailure(Game& game);
+
 // What a recording keeps of an answer: the code it stands for, lowered, or nothing for an answer
 // that is no code. The game acts on both exactly as on the answer typed.
 std::string AnswerKept(const std::string& answer);

@@ -28,6 +28,8 @@ void CreateDeviceAndScene(Game& game) {
   shell.Device = game.platform.devices.CreateDevice(*shell.D3DRM, s.ScreenWidth, s.ScreenHeight);
   shell.Device->SetQuality(rm::kQualityGouraud);
   shell.Device->SetDither(1);
+  // A device that shows frames at its own times (a browser's) gains nothing from holding them.
+  if (shell.Device->ShowsOnItsOwnFrames()) shell.ShowAtOnce = true;
 
   shell.Viewport = shell.D3DRM->CreateViewport(shell.Device, game.world.Camera, 0, 0, s.ScreenWidth,
                                                s.ScreenHeight);

@@ -40,9 +40,9 @@ void SessionKeeper::KeepGame(const Game& game, long long frame) {
   kept_->Keep(recorder_.KeptGame(game_start_, summary, frame, last_checksum_), summary);
 }
 
-void SessionKeeper::Finish() {
+void SessionKeeper::Finish(const std::function<bool()>& give_up) {
   recorder_.Finish(last_frame_, last_checksum_);
-  if (kept_) kept_->Wait();
+  if (kept_) kept_->Wait(give_up);
 }
 
 }  // namespace pondix

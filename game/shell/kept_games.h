@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,8 +38,9 @@ class SessionKeeper : public FrameObserver {
   void OnStarted(Game&) override {}
   void OnFrame(Game& game, long long frame) override;
 
-  // Ends the recording at the last frame seen, and waits for the kept games to be written.
-  void Finish();
+  // Ends the recording at the last frame seen, and waits for the kept games to be written, or
+  // until `give_up` says to leave those still waiting for another copy's lock.
+  void Finish(const std::function<bool()>& give_up = {});
 
   long long LastFrame() const { return last_frame_; }
 

@@ -92,7 +92,9 @@ int main(int argc, char** argv) {
   if (!playing_back) {
     std::optional<std::filesystem::path> record;
     if (line.record) record = std::filesystem::absolute(*line.record);
-    return pondix::PlayRecorded(real->Services(), places.replays_directory, record);
+    platform::EndSignals& signals = *end_signals;
+    return pondix::PlayRecorded(real->Services(), places.replays_directory, record,
+                                [&signals] { return signals.Requested(); });
   }
   const auto mode = line.action == pondix::CommandLine::Action::Timedemo
                         ? pondix::ReplayPlayer::Mode::Time

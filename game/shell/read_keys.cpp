@@ -135,6 +135,8 @@ void PlayCommands(Game& game) {
 
 void ReadKeys(Game& game, bool forceMenu) {
   GameState& state = game.state;
+  // The verdict of a web page opener started by an earlier frame's cheat code, when it has come.
+  ReportOpenerFailure(game);
   game.platform.keyboard.GetDeviceState(state.KeyState);
   if ((Held(state, platform::scan::kEscape) && state.GameMode == kModePlaying) || forceMenu) {
     ReturnToMenu(game);

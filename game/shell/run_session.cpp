@@ -42,12 +42,13 @@ constexpr KeptName kKeptNames[] = {
 }  // namespace
 
 int PlayRecorded(platform::Platform& real, const std::filesystem::path& replays_directory,
-                 const std::optional<std::filesystem::path>& record_file) {
+                 const std::optional<std::filesystem::path>& record_file,
+                 const std::function<bool()>& end_requested) {
   replay::SessionRecorder recorder(GameVersion());
   settings::MakePrivateFolders(replays_directory);
   // A file of this copy's own, held while it runs; the session before moves to "previous".
   const replay::SessionSlot slot(replays_directory);
-  if (slot.File()) recorder.AddFile(*slot.File());
+  recorder.AddSessionFile(slot);
   // The player asked for this file: without it the session is not played.
   if (record_file && !recorder.AddFile(*record_file)) {
     real.dialogs.MessageBox("The session cannot be recorded in " + record_file->string() + ".",
@@ -64,7 +65,7 @@ int PlayRecorded(platform::Platform& real, const std::filesystem::path& replays_
       real.settings_file, real.mesh_reader};
   SessionKeeper keeper(recorder, random, replays_directory, GameVersion());
   const int exit_code = RunProgram(recorded, &keeper);
-  keeper.Finish();
+  keeper.Finish(end_requested);
   return exit_code;
 }
 

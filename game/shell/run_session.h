@@ -18,9 +18,11 @@ inline constexpr int kRecordFileExitCode = 2;
 // Plays the game on `real` as usual and records the session: as the current session in
 // `replays_directory` (made private to the user when missing) and, when given, in `record_file`;
 // finished games are kept there too. Returns the program's exit code: kRecordFileExitCode, after
-// a message box, when `record_file` cannot be made.
+// a message box, when `record_file` cannot be made. At the end it waits for the kept games to be
+// written, until `end_requested` (SIGINT, SIGTERM) says to give up on those still waiting.
 int PlayRecorded(platform::Platform& real, const std::filesystem::path& replays_directory,
-                 const std::optional<std::filesystem::path>& record_file);
+                 const std::optional<std::filesystem::path>& record_file,
+                 const std::function<bool()>& end_requested = {});
 
 // Shows `replay` on `real`'s window and renderer: with its sound at the normal pace (Watch), or
 // without sound and frame waits, printing the figures to `figures` at its end (Time). The keyboard

@@ -9,6 +9,7 @@
 #include <exception>
 #include <iostream>
 #include <system_error>
+#include <thread>
 
 #include "platform/replay/replay_reader.h"
 #include "settings/replace_file.h"
@@ -17,25 +18,14 @@ namespace replay {
 namespace {
 
 constexpr char kKeptLock[] = "kept.lock";
+constexpr std::chrono::milliseconds kLockPoll{20};
 
-// Holds the folder's lock for kept games while it lives (none when it cannot be had: the files
-// are still replaced whole, only the best one may then lose a race).
-class FolderLock {
- public:
-  explicit FolderLock(const std::filesystem::path& file)
-      : fd_(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ < 0) return;
-    while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
+// A file descriptor closed on destruction (closing lets a lock on it go).
+struct OpenFile {
+  int fd;
+  ~OpenFile() {
+    if (fd >= 0) close(fd);
   }
-  ~FolderLock() {
-    if (fd_ >= 0) close(fd_);  // closing lets the lock go
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_;
 };
 
 void Replace(const std::filesystem::path& file, const std::string& bytes, const char* which) {
@@ -54,60 +44,49 @@ bool BetterGame(const GameSummary& candidate, const GameSummary& kept) {
   return candidate.frames < kept.frames;
 }
 
-KeptGameWriter::KeptGameWriter(std::filesystem::path folder, std::string game_version)
-    : folder_(std::move(folder)), game_version_(std::move(game_version)) {
-  try {
-    thread_ = std::thread(&KeptGameWriter::Run, this);
-  } catch (const std::system_error&) {
-    // No thread to spare: Keep writes the files itself.
-  }
-}
+KeptGameWriter::KeptGameWriter(std::filesystem::path folder, std::string game_version,
+                               std::chrono::milliseconds lock_wait)
+    : folder_(std::move(folder)), game_version_(std::move(game_version)), lock_wait_(lock_wait) {}
 
 KeptGameWriter::~KeptGameWriter() {
-  if (!thread_.joinable()) return;
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  thread_.join();
+  worker_.Wait();
 }
 
 void KeptGameWriter::Keep(std::string bytes, const GameSummary& summary) {
-  if (!thread_.joinable()) {
-    Write({std::move(bytes), summary});
-    return;
-  }
-  {
-    const std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(bytes), summary});
-  }
-  changed_.notify_all();
+  worker_.Post([this, job = Job{std::move(bytes), summary}] { Write(job); });
 }
 
-void KeptGameWriter::Wait() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+void KeptGameWriter::Wait(const std::function<bool()>& give_up) {
+  while (!worker_.WaitFor(kLockPoll)) {
+    if (give_up && give_up()) giving_up_ = true;
+  }
+  giving_up_ = false;
 }
 
-void KeptGameWriter::Run() {
-  std::unique_lock lock(mutex_);
+std::string KeptGameWriter::Lock(int fd) const {
+  if (fd < 0) return {};  // no lock to be had: the files are still replaced whole
+  const auto deadline = std::chrono::steady_clock::now() + lock_wait_;
   for (;;) {
-    changed_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
-    if (jobs_.empty()) return;  // stopping, with everything written
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    busy_ = true;
-    lock.unlock();
-    Write(job);
-    lock.lock();
-    busy_ = false;
-    changed_.notify_all();
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
+    if (errno != EWOULDBLOCK && errno != EINTR) return {};  // as when it cannot be opened
+    if (giving_up_) return "the program was told to end meanwhile";
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return "waited " + std::to_string(lock_wait_.count()) + " ms for it";
+    }
+    std::this_thread::sleep_for(kLockPoll);
   }
 }
 
 void KeptGameWriter::Write(const Job& job) {
-  const FolderLock lock(folder_ / kKeptLock);
+  // Without the lock only the best game may lose a race with another copy; one that cannot be
+  // had in time leaves this game unkept, rather than holding the program up.
+  const std::filesystem::path lock_file = folder_ / kKeptLock;
+  const OpenFile lock{open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+  if (const std::string why = Lock(lock.fd); !why.empty()) {
+    std::cerr << "pondix: could not keep the game: another copy of Pondix holds " << lock_file
+              << " (" << why << ")\n";
+    return;
+  }
   Replace(folder_ / kLastReplay, job.bytes, "last");
   bool better = true;
   try {

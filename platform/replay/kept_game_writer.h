@@ -1,13 +1,13 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
-#include <mutex>
+#include <functional>
 #include <string>
-#include <thread>
 
 #include "platform/replay/replay_data.h"
+#include "base/worker_thread.h"
 
 namespace replay {
 
@@ -22,12 +22,17 @@ bool BetterGame(const GameSummary& candidate, const GameSummary& kept);
 // beats the one kept. The files are written and put on the disk by a thread of its own, so the
 // game never waits for the disk; each is replaced whole (a reader sees the old file or the new
 // one). Copies of the game running side by side take turns through a lock on the folder's
-// "kept.lock", so the best game is the best of all of them, whichever ends last. A file that cannot
-// be written is reported on standard error; the game goes on.
+// "kept.lock", so the best game is the best of all of them, whichever ends last; a game waits for
+// that lock at most `lock_wait` (another copy stuck holding it cannot hold this one up for ever),
+// and is then not kept. A file that cannot be written, and a game not kept, are reported on
+// standard error; the game goes on.
 class KeptGameWriter {
  public:
-  KeptGameWriter(std::filesystem::path folder, std::string game_version);
-  // Writes what is still waiting, then ends the thread.
+  static constexpr std::chrono::milliseconds kLockWait{10'000};
+
+  KeptGameWriter(std::filesystem::path folder, std::string game_version,
+                 std::chrono::milliseconds lock_wait = kLockWait);
+  // Writes what is still waiting (each game waiting for the lock at most `lock_wait`).
   ~KeptGameWriter();
   KeptGameWriter(const KeptGameWriter&) = delete;
   KeptGameWriter& operator=(const KeptGameWriter&) = delete;
@@ -35,25 +40,25 @@ class KeptGameWriter {
   // Hands over a finished game's whole file; returns at once.
   void Keep(std::string bytes, const GameSummary& summary);
 
-  // Waits until every game handed over is written.
-  void Wait();
+  // Waits until every game handed over is written or given up. Once `give_up` says so (the
+  // program was told to end), the games still waiting for the lock are not kept, and it returns.
+  void Wait(const std::function<bool()>& give_up = {});
 
  private:
   struct Job {
     std::string bytes;
     GameSummary summary;
   };
-  void Run();
   void Write(const Job& job);
+  // Takes the lock on the open `fd`; when it cannot before the deadline or the giving up, says
+  // why. Empty when it was taken (or there is no lock to take).
+  std::string Lock(int fd) const;
 
   std::filesystem::path folder_;
   std::string game_version_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Job> jobs_;
-  bool busy_ = false;
-  bool stopping_ = false;
-  std::thread thread_;
+  std::chrono::milliseconds lock_wait_;
+  std::atomic<bool> giving_up_{false};
+  base::WorkerThread worker_;  // last: its jobs use the members above
 };
 
 }  // namespace replay

@@ -9,28 +9,18 @@
 #include <iostream>
 #include <system_error>
 
+#include "base/write_all.h"
+
 namespace replay {
 
 SessionRecorder::SessionRecorder(std::string game_version) {
   AppendHeader(bytes_, game_version);
   checked_ = bytes_.size();
-  try {
-    syncer_ = std::thread(&SessionRecorder::SyncWhenAsked, this);
-  } catch (const std::system_error&) {
-    // No thread to spare: the flushes that sync do it themselves.
-  }
 }
 
 SessionRecorder::~SessionRecorder() {
   Flush();
-  if (syncer_.joinable()) {
-    {
-      const std::lock_guard lock(sync_mutex_);
-      stopping_ = true;
-    }
-    sync_wanted_.notify_one();
-    syncer_.join();
-  }
+  syncer_.Wait();  // before its descriptors close
   for (int fd : sync_fds_) close(fd);
   for (Sink& sink : sinks_) {
     if (sink.fd >= 0) close(sink.fd);
@@ -44,15 +34,27 @@ bool SessionRecorder::AddFile(const std::filesystem::path& file) {
               << "\n";
     return false;
   }
+  return Start(file, fd);
+}
+
+bool SessionRecorder::AddSessionFile(const SessionSlot& slot) {
+  if (!slot.File()) return false;
+  const int fd = fcntl(slot.Descriptor(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    std::cerr << "pondix: cannot record the session in " << *slot.File() << ": "
+              << std::strerror(errno) << "\n";
+    return false;
+  }
+  return Start(*slot.File(), fd);
+}
+
+bool SessionRecorder::Start(const std::filesystem::path& file, int fd) {
   sinks_.push_back({file, fd});
   Write(sinks_.back(), std::string_view(bytes_).substr(0, flushed_));
   if (sinks_.back().fd < 0) return false;
   // A descriptor of its own for the syncing thread, which a failed write here never closes.
   const int sync_fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (sync_fd >= 0) {
-    const std::lock_guard lock(sync_mutex_);
-    sync_fds_.push_back(sync_fd);
-  }
+  if (sync_fd >= 0) sync_fds_.push_back(sync_fd);
   return true;
 }
 
@@ -93,18 +95,28 @@ void SessionRecorder::GameStart(std::int64_t frame) {
 }
 
 void SessionRecorder::Write(Sink& sink, std::string_view bytes) {
-  while (!bytes.empty() && sink.fd >= 0) {
-    const ssize_t written = write(sink.fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      std::cerr << "pondix: cannot record the session in " << sink.file << ": "
-                << std::strerror(errno) << "\n";
-      close(sink.fd);
-      sink.fd = -1;
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+  if (sink.fd < 0) return;
+  // `bytes` are whole records; the file holds whole records up to sink.written.
+  const int fd = sink.fd;
+  const off_t at = static_cast<off_t>(sink.written);
+  const base::Written written =
+      base::WriteAll(bytes, [fd, at, &bytes](const char* data, std::size_t size) {
+        return pwrite(fd, data, size, at + (data - bytes.data()));
+      });
+  if (written.Whole()) {
+    sink.written += written.bytes;
+    return;
   }
+  // What part of a record went out is taken back: the file ends with a whole record, and so
+  // plays to its last check.
+  if (written.bytes > 0 && ftruncate(fd, at) != 0) {
+    std::cerr << "pondix: cannot take back a part record from " << sink.file << ": "
+              << std::strerror(errno) << "\n";
+  }
+  std::cerr << "pondix: cannot record the session in " << sink.file << ": "
+            << std::strerror(written.error) << "; it holds the session up to here\n";
+  close(fd);
+  sink.fd = -1;
 }
 
 void SessionRecorder::Flush() {
@@ -118,28 +130,10 @@ void SessionRecorder::Flush() {
 }
 
 void SessionRecorder::RequestSync() {
-  if (!syncer_.joinable()) {
-    SyncFiles();
-    return;
-  }
-  {
-    const std::lock_guard lock(sync_mutex_);
-    sync_requested_ = true;
-  }
-  sync_wanted_.notify_one();
-}
-
-void SessionRecorder::SyncWhenAsked() {
-  std::unique_lock lock(sync_mutex_);
-  for (;;) {
-    sync_wanted_.wait(lock, [this] { return sync_requested_ || stopping_; });
-    if (stopping_) return;
-    sync_requested_ = false;
-    const std::vector<int> fds = sync_fds_;
-    lock.unlock();
+  // The descriptors as they are now: the recorder closes none of them before the syncer is done.
+  syncer_.Post([fds = sync_fds_] {
     for (int fd : fds) fdatasync(fd);
-    lock.lock();
-  }
+  });
 }
 
 void SessionRecorder::SyncFiles() {

@@ -1,22 +1,22 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "base/worker_thread.h"
 #include "platform/replay/replay_data.h"
 #include "platform/replay/replay_encoder.h"
+#include "platform/replay/session_slot.h"
 
 namespace replay {
 
 // The recording of the running session: kept whole in memory (for the kept games) and appended to
 // each of its files at every Flush, whole records only, so a file cut off by a killed program still
-// plays up to its last flush; every tenth flush also has the files put on the disk, by a thread of
+// plays up to its last flush, and a write that fails part way (a full disk) is taken back to the
+// record before it; every tenth flush also has the files put on the disk, by a thread of
 // their own, so the game's frames never wait for the disk. A file that cannot be written is
 // reported once on standard error and left; the game never notices.
 class SessionRecorder {
@@ -29,6 +29,10 @@ class SessionRecorder {
   // Starts the file `file` afresh (made 0600, replacing what was there) with the session so far.
   // Returns false, having said why on standard error, when it cannot be made.
   bool AddFile(const std::filesystem::path& file);
+
+  // Records the session also in the file `slot` holds (emptied by the slot), through a descriptor
+  // of its own. Returns false, having said why on standard error, when the slot has no file.
+  bool AddSessionFile(const SessionSlot& slot);
 
   void Seed(std::uint32_t seed);
   void Keys(std::int64_t read, std::uint16_t held);
@@ -59,6 +63,7 @@ class SessionRecorder {
   struct Sink {
     std::filesystem::path file;
     int fd = -1;
+    std::size_t written = 0;  // bytes in the file, whole records
   };
   static constexpr int kFlushesPerSync = 10;
   // Room kept below the cap for the records that close a file.
@@ -67,11 +72,11 @@ class SessionRecorder {
   // Whether a record of about `bytes` still fits; when it does not, the recording is full.
   bool Fits(std::size_t bytes);
 
+  // Takes the open file `fd` as one more file to record in and writes the session so far to it.
+  bool Start(const std::filesystem::path& file, int fd);
   void SyncFiles();
-  // Has the files put on the disk: by the syncing thread, or here when it could not be started.
+  // Has the files put on the disk by the syncing thread (or here when it could not be started).
   void RequestSync();
-  // The syncing thread: puts the files on the disk whenever asked, until the recorder goes.
-  void SyncWhenAsked();
   void Write(Sink& sink, std::string_view bytes);
 
   Encoder encoder_;
@@ -83,13 +88,9 @@ class SessionRecorder {
   bool finished_ = false;
   bool full_ = false;
 
-  // The syncing thread's own copies of the files' descriptors, and its orders.
-  std::mutex sync_mutex_;
-  std::condition_variable sync_wanted_;
+  // The syncing thread's own copies of the files' descriptors, which a failed write never closes.
   std::vector<int> sync_fds_;
-  bool sync_requested_ = false;
-  bool stopping_ = false;
-  std::thread syncer_;
+  base::WorkerThread syncer_;  // last: started once everything above exists
 };
 
 }  // namespace replay

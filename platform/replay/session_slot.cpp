@@ -23,24 +23,38 @@ std::filesystem::path Numbered(const char* stem, int slot) {
   return name + ".replay";
 }
 
-// The whole of what `fd` holds, when it is no longer than a replay may be.
-std::optional<std::string> ReadWhole(int fd) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || st.st_size < 0 ||
-      static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
-    return std::nullopt;
-  }
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+// The `size` bytes `fd` holds.
+std::optional<std::string> ReadWhole(int fd, std::size_t size) {
+  std::string bytes(size, '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t got =
         pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (got <= 0) return std::nullopt;
     done += static_cast<std::size_t>(got);
   }
-  bytes.resize(done);
   return bytes;
+}
+
+// Keeps what the locked session file `fd` holds as `previous` and then empties it. Returns why,
+// when it cannot: the file is then left as it was.
+std::optional<std::string> MoveToPrevious(int fd, const std::filesystem::path& previous) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return std::string(std::strerror(errno));
+  if (st.st_size == 0) return std::nullopt;  // nothing to keep
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+    return "it is larger than a replay may be";
+  }
+  const std::optional<std::string> before = ReadWhole(fd, static_cast<std::size_t>(st.st_size));
+  if (!before) return "it cannot be read";
+  try {
+    settings::ReplaceFile(previous, *before, "previous session");
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+  if (ftruncate(fd, 0) != 0) return "it cannot be emptied: " + std::string(std::strerror(errno));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -53,6 +67,7 @@ std::filesystem::path PreviousName(int slot) {
 }
 
 SessionSlot::SessionSlot(const std::filesystem::path& folder) {
+  bool other_copy = false;
   for (int slot = 1; slot <= kSlots; ++slot) {
     const std::filesystem::path file = folder / CurrentName(slot);
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -63,26 +78,29 @@ SessionSlot::SessionSlot(const std::filesystem::path& folder) {
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       close(fd);  // another running copy records there
+      other_copy = other_copy || slot == 1;
+      continue;
+    }
+    const std::filesystem::path previous = folder / PreviousName(slot);
+    if (const std::optional<std::string> why = MoveToPrevious(fd, previous)) {
+      // The session there is worth more than the slot: it stays, and the next slot is tried.
+      std::cerr << "pondix: the session in " << file << " cannot be kept as " << previous << " ("
+                << *why << "); it stays as it is\n";
+      close(fd);
       continue;
     }
     fd_ = fd;
     file_ = file;
-    const std::optional<std::string> before = ReadWhole(fd);
-    if (before && !before->empty()) {
-      try {
-        settings::ReplaceFile(folder / PreviousName(slot), *before, "previous session");
-      } catch (const std::exception& e) {
-        std::cerr << "pondix: cannot keep the previous session: " << e.what() << "\n";
-      }
-    }
     if (slot > 1) {
-      std::cerr << "pondix: another copy of Pondix records " << CurrentName(1)
-                << "; this session is recorded in " << file << "\n";
+      std::cerr << "pondix: ";
+      if (other_copy) std::cerr << "another copy of Pondix records " << CurrentName(1) << "; ";
+      std::cerr << "this session is recorded in " << file << "\n";
     }
     return;
   }
-  std::cerr << "pondix: " << kSlots
-            << " copies of Pondix record their sessions already; this one is not recorded\n";
+  std::cerr << "pondix: none of the " << kSlots
+            << " session files is free (other copies of Pondix record in them, or the sessions in "
+               "them cannot be kept); this session is not recorded\n";
 }
 
 SessionSlot::~SessionSlot() {

@@ -86,25 +86,33 @@ TEST(SpawnLauncher, AFinishedChildIsReapedAtOnce) {
   EXPECT_TRUE(WIFEXITED(statuses[0]) && WEXITSTATUS(statuses[0]) == 4) << statuses[0];
 }
 
-// The opener's verdict: a failure status within the verdict time is an error that names the
-// opener; one still running then (a browser that stays open) is taken to have worked.
-TEST(SpawnLauncher, AnOpenerThatFailsIsAnError) {
+// Opening a page never waits for the opener; its verdict is taken later: a failure status within
+// the verdict time is said once, naming the opener; an opener still running then (a browser that
+// stays open) is taken to have worked.
+TEST(SpawnLauncher, TheOpenersVerdictIsTakenLater) {
   const struct {
     const char* opener;
     bool fails;
   } cases[] = {{"true", false}, {"false", true}, {"sleep", false}};
   for (const auto& c : cases) {
-    SpawnLauncher launcher(c.opener, std::chrono::milliseconds(300));
+    SCOPED_TRACE(c.opener);
+    SpawnLauncher launcher(c.opener, std::chrono::milliseconds(1500));
     // `sleep 5` stays past the verdict time; true and false ignore the argument.
+    const auto start = std::chrono::steady_clock::now();
+    launcher.OpenWebPage("5");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
+        << "opening waited for the opener";
+    std::string failure;
+    while (failure.empty() &&
+           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2000)) {
+      failure = launcher.OpenerFailure();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (c.fails) {
-      try {
-        launcher.OpenWebPage("5");
-        ADD_FAILURE() << c.opener << " was taken to have worked";
-      } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(c.opener), std::string::npos) << e.what();
-      }
+      EXPECT_NE(failure.find("\"false\" ended with status 1"), std::string::npos) << failure;
+      EXPECT_EQ(launcher.OpenerFailure(), "") << "said twice";
     } else {
-      EXPECT_NO_THROW(launcher.OpenWebPage("5")) << c.opener;
+      EXPECT_EQ(failure, "");
     }
   }
 }

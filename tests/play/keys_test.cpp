@@ -159,6 +159,34 @@ TEST_F(InPlayTest, CameraKeysTheLastHeldWins) {
   }
 }
 
+// A recording keeps exactly the answers the prompt acts on (lowered), and nothing of the others:
+// an answer it acted on but kept empty would put the replay out of step.
+TEST_F(InPlayTest, ARecordingKeepsExactlyTheCodesThePromptActsOn) {
+  for (const char* answer : {"quillrank", "TallMoor", "hushpad", "LINKOUT", "zipcart", "zip cart",
+                             "quill", "linkout!", ""}) {
+    SCOPED_TRACE(answer);
+    game_.state.DebugDisplay = kFalse;
+    game_.state.CameraView = 2;
+    doubles_.sound.ClearCalls();
+    const std::size_t opened = doubles_.launcher.Opened().size();
+    const double speed = game_.state.VehicleSpeeds[0];
+    doubles_.dialogs.QueueAnswer(answer);
+    CheatPrompt(game_);
+    bool music_stopped = false;
+    for (const auto& call : doubles_.sound.Calls()) {
+      music_stopped = music_stopped || (call.file == "menuhigh.wav" && call.operation == "Stop");
+    }
+    const bool acted = game_.state.DebugDisplay != kFalse || game_.state.CameraView != 2 ||
+                       music_stopped || doubles_.launcher.Opened().size() != opened ||
+                       game_.state.VehicleSpeeds[0] != speed;
+    const std::string kept = AnswerKept(answer);
+    EXPECT_EQ(acted, !kept.empty()) << "kept \"" << kept << "\"";
+    if (acted) {
+      EXPECT_EQ(kept, LowerCase(answer));
+    }
+  }
+}
+
 TEST_F(InPlayTest, CheatCodesAreLoweredAndMustMatchExactly) {
   const struct {
     const char* answer;
@@ -220,6 +248,30 @@ TEST_F(InPlayTest, AFailingLauncherIsReportedAndTheGameGoesOn) {
   EXPECT_EQ(box.title, "Pondix");
   EXPECT_NE(box.text.find((folder_ / "about.html").string()), std::string::npos) << box.text;
   EXPECT_EQ(game_.state.CameraView, 3);  // End, read after the prompt, still acted
+}
+
+// An opener that starts and only then finds no browser is said in the same words, at a later
+// frame's key read: the frame that started it never waits for its verdict.
+TEST_F(InPlayTest, AnOpenerFailingLaterIsReportedAtALaterFrame) {
+  doubles_.launcher.SetFailingLater("\"xdg-open\" ended with status 3");
+  doubles_.dialogs.QueueAnswer("linkout");
+  const platform::KeyState shift = Keys({scan::kRightShift});
+  keyboard_.SetScript([&](std::int64_t) { return shift; });
+  ReadKeys(game_, false);
+  EXPECT_EQ(doubles_.dialogs.Shown().back().kind, "InputBox");
+  keyboard_.SetScript([&](std::int64_t) { return platform::KeyState{}; });
+  ReadKeys(game_, false);
+  const platform::ShownDialog& box = doubles_.dialogs.Shown().back();
+  EXPECT_EQ(box.kind, "MessageBox");
+  EXPECT_EQ(box.title, "Pondix");
+  EXPECT_NE(
+      box.text.find("could not be opened in a web browser (\"xdg-open\" ended with status 3)"),
+      std::string::npos)
+      << box.text;
+  EXPECT_NE(box.text.find((folder_ / "about.html").string()), std::string::npos) << box.text;
+  const std::size_t shown = doubles_.dialogs.Shown().size();
+  ReadKeys(game_, false);
+  EXPECT_EQ(doubles_.dialogs.Shown().size(), shown) << "said twice";
 }
 
 }  // namespace

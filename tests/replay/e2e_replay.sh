@@ -3,7 +3,8 @@
 # current session that plays back to where it stopped (status 0, the frog's z in the caption); the
 # next start keeps it as the previous session, which plays and times too; a second copy running
 # beside records a file of its own; bad command lines and bad replay files end with a reason and
-# status 2, a bad file or a missing kept game after a message box.
+# status 2, a bad file or a missing kept game after a message box; a named pipe or a device is
+# refused at once, never waited on.
 #   bash e2e_replay.sh BIN_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,6 +45,7 @@ expect_stderr "$app" "Try 'pondix --help'"
 printf 'PONDIXRP\002\000\005' >"$work/cut.replay"
 printf 'PONDIXRP\002\000\0050.0.1' >"$work/other.replay"
 head -c 3000 /dev/urandom >"$work/garbage.replay"
+mkfifo "$work/pipe.replay"
 while IFS='|' read -r name file pattern; do
   echo "== $name"
   app=$(new_app "$bin")
@@ -57,7 +59,17 @@ cut in its header|$work/cut.replay|damaged: it is cut off
 another version|$work/other.replay|recorded by another version of Pondix
 missing file|$work/nothing-here.replay|nothing-here.replay: No such file or directory
 no best game kept|best|No best game has been kept yet
+a named pipe no one writes to|$work/pipe.replay|pipe.replay: it is a named pipe, not a file
+a device|/dev/zero|/dev/zero: it is a device, not a file
 CASES
+
+# Checking needs no window: nothing but a regular file is read, and the refusal comes at once.
+echo "== checking a named pipe"
+app=$(new_app "$bin")
+start_pondix "$app" --verify "$work/pipe.replay"
+wait_exit "$pid" 20
+expect_orderly_end "$app" 2
+expect_stderr "$app" "it is a named pipe, not a file"
 
 # --- A game killed in play.
 echo "== killed in play"

@@ -1,6 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/replay/replay_encoder.h"
@@ -72,20 +79,31 @@ TEST(ReplayFormat, ReadsBackWhatWasWritten) {
   EXPECT_EQ(r.LastFrame(), 100);
 }
 
-// A recording cut after any whole record (a killed program) reads; cut inside one it is damaged.
+// A recording cut anywhere after its header (a killed program, a full disk) reads up to its last
+// whole record and ends at the last check among them; cut inside the header it is no replay.
 TEST(ReplayFormat, CutAtEveryByte) {
   const Sample s = MakeSample();
   for (std::size_t size = 0; size < s.bytes.size(); ++size) {
     SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
     const std::string cut = s.bytes.substr(0, size);
-    const bool whole = std::find(s.ends.begin(), s.ends.end(), size) != s.ends.end();
-    if (whole) {
-      EXPECT_NO_THROW(replay::ReadReplay(cut, kVersion));
-    } else if (size < 8) {
+    if (size < 8) {
       EXPECT_EQ(KindOf(cut), Kind::NotReplay);
-    } else {
-      EXPECT_EQ(KindOf(cut), Kind::Damaged);
+      continue;
     }
+    if (size < s.ends[0]) {
+      std::string message;
+      EXPECT_EQ(KindOf(cut, &message), Kind::Damaged);
+      EXPECT_NE(message.find("cut off inside its header"), std::string::npos) << message;
+      continue;
+    }
+    // The records read are those that end by the cut: the sample's checks end at ends[5] and
+    // ends[8] (frames 50 and 100), its end record at ends[11].
+    const replay::Replay r = replay::ReadReplay(cut, kVersion);
+    const std::int64_t last_check = size >= s.ends[8] ? 100 : size >= s.ends[5] ? 50 : 0;
+    EXPECT_EQ(r.LastFrame(), last_check);
+    EXPECT_FALSE(r.end_frame);
+    EXPECT_EQ(r.seeds.size(), size >= s.ends[7] ? 2u : size >= s.ends[1] ? 1u : 0u);
+    EXPECT_EQ(r.answers.size(), size >= s.ends[4] ? 1u : 0u);
   }
 }
 
@@ -142,9 +160,9 @@ TEST(ReplayFormat, BadFilesSayWhy) {
       {"number longer than any", Header() + "C" + std::string(12, '\xff'), Kind::Damaged,
        "too long"},
       {"huge answer", Header() + "A" + Varint(1ull << 40), Kind::Damaged, "out of range"},
-      {"answer longer than its file", Header() + "A" + Varint(20) + "short", Kind::Damaged,
-       "cut off"},
       {"check standing still", Header() + "C" + Varint(0) + "abcd", Kind::Damaged, "backwards"},
+      {"bad record before a cut one", Header() + "K" + Varint(0) + Varint(1) + "C" + Varint(5),
+       Kind::Damaged, "backwards"},
       {"huge frame", Header() + "E" + Varint(1ull << 50), Kind::Damaged, "out of range"},
       {"record after the end", Header() + "C" + Varint(5) + "abcd" + "E" + Varint(5) + "S" + "abcd",
        Kind::Damaged, "after its end"},
@@ -183,6 +201,46 @@ TEST(ReplayFormat, FileErrorsNameTheCause) {
       },
       ReplayError);
   EXPECT_THROW(replay::ReadReplayFile("/", kVersion), ReplayError);
+}
+
+// Whatever is not a regular file is refused at once, in words, and never waited on: a named pipe
+// no one writes to would otherwise hold the program (and its end signals) without limit.
+TEST(ReplayFormat, OnlyRegularFilesAreRead) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pondix-notfile-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path pipe = dir / "pipe.replay";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const struct {
+    std::filesystem::path file;
+    const char* says;
+  } cases[] = {
+      {pipe, "named pipe"},
+      {"/dev/zero", "device"},
+      {dir, "folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    auto reading = std::async(std::launch::async, [&] {
+      try {
+        replay::ReadReplayFile(c.file, kVersion);
+      } catch (const ReplayError& e) {
+        return std::string(e.kind() == Kind::Unreadable ? "" : "(not unreadable) ") + e.what();
+      }
+      return std::string("(read)");
+    });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the reader waits on it";
+      // Lets a reader blocked on the pipe go, so the test ends.
+      const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+    }
+    const std::string said = reading.get();
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(said.find("(not unreadable)"), std::string::npos) << said;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "platform/replay/kept_game_writer.h"
@@ -22,6 +25,29 @@ std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// Files of this process may grow to `bytes` only while it lives, as on a disk that is full there;
+// a write past that fails (EFBIG) instead of ending the process.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, old_handler_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit before_{};
+  sighandler_t old_handler_ = SIG_DFL;
+};
 
 class SessionRecorderTest : public ::testing::Test {
  protected:
@@ -168,6 +194,139 @@ TEST_F(SessionRecorderTest, KeptGamesAreWrittenOffTheGamesThread) {
   EXPECT_NE(said.find("cannot keep the last game: cannot write kept game '"), std::string::npos)
       << said;
   EXPECT_EQ(said.find("settings"), std::string::npos) << said;
+}
+
+// A session that cannot be kept as the previous one stays as it is, and the new session records
+// in the next slot, saying so: the previous file read-only, the disk full, the session larger
+// than a replay may be.
+TEST_F(SessionRecorderTest, ASessionThatCannotBeKeptStays) {
+  const std::string before(4000, 'b');
+  const struct {
+    const char* name;
+    bool read_only_previous;
+    bool full_disk;
+    bool too_large;
+  } cases[] = {
+      {"read-only previous", true, false, false},
+      {"full disk", false, true, false},
+      {"too large", false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "current.replay") << before;
+    if (c.too_large) fs::resize_file(dir_ / "current.replay", replay::kMaxFileBytes + 1);
+    const std::string current = ReadAll(dir_ / "current.replay");
+    std::ofstream(dir_ / "previous.replay") << "the session before that";
+    if (c.read_only_previous) fs::permissions(dir_ / "previous.replay", fs::perms::owner_read);
+
+    testing::internal::CaptureStderr();
+    std::optional<replay::SessionSlot> slot;
+    {
+      std::optional<FullDisk> full;
+      if (c.full_disk) full.emplace(1000);
+      slot.emplace(dir_);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(ReadAll(dir_ / "current.replay") == current) << "the session was lost";
+    EXPECT_EQ(ReadAll(dir_ / "previous.replay"), "the session before that");
+    ASSERT_TRUE(slot->File());
+    EXPECT_EQ(*slot->File(), dir_ / "current-2.replay");
+    EXPECT_NE(said.find("current.replay\" cannot be kept"), std::string::npos) << said;
+    EXPECT_NE(said.find("this session is recorded in \"" + (dir_ / "current-2.replay").string()),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("another copy"), std::string::npos) << said;
+    slot.reset();
+    fs::permissions(dir_ / "previous.replay", fs::perms::owner_all);
+  }
+}
+
+// The session recorded in a slot lands in the slot's file, after the move to previous emptied
+// it: the recorder never truncates a file the slot did not empty.
+TEST_F(SessionRecorderTest, TheSlotsFileHoldsOnlyTheNewSession) {
+  std::ofstream(dir_ / "current.replay") << "the session before, and a long one at that";
+  replay::SessionRecorder recorder("1.0.0");
+  recorder.Seed(3);
+  {
+    const replay::SessionSlot slot(dir_);
+    ASSERT_TRUE(recorder.AddSessionFile(slot));
+    recorder.Flush();
+    EXPECT_EQ(ReadAll(dir_ / "previous.replay"), "the session before, and a long one at that");
+  }
+  recorder.Keys(1, 2);
+  recorder.Flush();
+  EXPECT_EQ(ReadAll(dir_ / "current.replay"), recorder.Bytes());
+}
+
+// A write that fails part way (a full disk) is taken back to the record before it: the file
+// holds whole records and plays to its last check; the failure is said once.
+TEST_F(SessionRecorderTest, AShortWriteIsTakenBack) {
+  replay::SessionRecorder recorder("1.0.0");
+  ASSERT_TRUE(recorder.AddFile(dir_ / "current.replay"));
+  recorder.Seed(5);
+  recorder.Keys(1, 3);
+  recorder.Check(50, 77);
+  recorder.Flush();
+  const std::string whole = recorder.Bytes();
+  for (int i = 2; i < 40; ++i) recorder.Keys(i, static_cast<std::uint16_t>(i & 0x7ff));
+  recorder.Check(100, 78);
+  testing::internal::CaptureStderr();
+  {
+    const FullDisk full(whole.size() + 7);  // room for part of the next records only
+    recorder.Flush();
+    recorder.Check(150, 79);
+    recorder.Flush();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(ReadAll(dir_ / "current.replay") == whole) << "a part record stayed in the file";
+  EXPECT_NE(said.find("cannot record the session in"), std::string::npos) << said;
+  EXPECT_EQ(said.find("cannot record", said.find("cannot record") + 1), std::string::npos)
+      << "said more than once: " << said;
+  const replay::Replay r = replay::ReadReplayFile(dir_ / "current.replay", "1.0.0");
+  EXPECT_EQ(r.LastFrame(), 50);
+}
+
+// A game waits for another copy's kept.lock only so long, and not at all once the program is told
+// to end: it is then not kept, and that is said.
+TEST_F(SessionRecorderTest, KeptGamesWaitForTheLockWithALimit) {
+  replay::SessionRecorder recorder("1.0.0");
+  recorder.Check(50, 1);
+  const replay::GameSummary summary{10, 90, 50};
+  const std::string game = recorder.KeptGame(1, summary, 60, 2);
+  const int lock = open((dir_ / "kept.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);  // another copy stuck holding it
+  const struct {
+    const char* name;
+    std::chrono::milliseconds lock_wait;
+    std::chrono::milliseconds told_to_end_after;
+    const char* says;
+  } cases[] = {
+      {"deadline", std::chrono::milliseconds(300), std::chrono::hours(1), "waited 300 ms"},
+      {"told to end", std::chrono::hours(1), std::chrono::milliseconds(200), "told to end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    replay::KeptGameWriter writer(dir_, "1.0.0", c.lock_wait);
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    writer.Keep(game, summary);
+    writer.Wait([&] { return std::chrono::steady_clock::now() - start > c.told_to_end_after; });
+    const auto waited = std::chrono::steady_clock::now() - start;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_FALSE(fs::exists(dir_ / "last.replay")) << "written through the other copy's lock";
+    EXPECT_NE(said.find("could not keep the game"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  }
+  // Once the lock is free, games are kept again.
+  close(lock);
+  replay::KeptGameWriter writer(dir_, "1.0.0", std::chrono::milliseconds(300));
+  writer.Keep(game, summary);
+  writer.Wait([] { return false; });
+  EXPECT_EQ(ReadAll(dir_ / "last.replay"), game);
 }
 
 }  // namespace

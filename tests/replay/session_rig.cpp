@@ -116,7 +116,7 @@ Recording RecordSession(const SessionCase& session,
   replay::SessionRecorder recorder(pondix::GameVersion());
   // As the game does: a file of this session's own in the folder.
   const replay::SessionSlot slot(replays_directory);
-  if (slot.File()) recorder.AddFile(*slot.File());
+  recorder.AddSessionFile(slot);
   replay::RecordingKeyboard keyboard(counted, recorder);
   std::uint32_t next_seed = session.first_seed;
   replay::RecordingRandom random(recorder, [&next_seed] { return next_seed++; });

@@ -8,6 +8,7 @@
 #include "game/frame/sound_bank.h"
 #include "game/play/single_text.h"
 #include "game/scene/rm/direct3drm.h"
+#include "game/scene/rm/headless_renderer.h"
 #include "game/shell/init_game.h"
 #include "game/shell/main_loops.h"
 #include "shell_fixture.h"
@@ -193,6 +194,64 @@ TEST_F(LoopTest, FramesAreShownHalfTheFrameWaitAfterTheirWaitEnds) {
         EXPECT_EQ(shown[i] - shown[i - 1], c.apart) << c.frame_delay << " frame " << i;
       }
     }
+  }
+}
+
+// Makes headless devices that show their frames at times of their own, as the browser's does.
+class OwnTimesDevices : public platform::DeviceFactory {
+ public:
+  explicit OwnTimesDevices(platform::Window& window) : window_(window) {}
+  std::shared_ptr<rm::Device> CreateDevice(rm::Direct3DRM&, int32_t width,
+                                           int32_t height) override {
+    return std::make_shared<rm::Device>(std::make_unique<Renderer>(window_), width, height);
+  }
+
+ private:
+  class Renderer : public rm::HeadlessRenderer {
+   public:
+    explicit Renderer(platform::Window& window) : window_(window) {}
+    bool ShowsOnItsOwnFrames() const override { return true; }
+    void Present() override { window_.Present(); }
+
+   private:
+    platform::Window& window_;
+  };
+  platform::Window& window_;
+};
+
+class OwnTimesLoopTest : public LoopTest {
+ protected:
+  void SetUp() override {
+    LoopTest::SetUp();
+    devices_ = std::make_unique<OwnTimesDevices>(Doubles().window);
+    const platform::Platform& d = Doubles().Services();
+    services_ = std::make_unique<platform::Platform>(
+        platform::Platform{d.clock, d.keyboard, d.sound, d.dialogs, d.window, *devices_, d.launcher,
+                           d.random, d.rumble, d.data_directory, d.settings_file, d.mesh_reader});
+    game_ = std::make_unique<Game>(*services_);
+  }
+  void TearDown() override {
+    game_.reset();
+    LoopTest::TearDown();
+  }
+  std::unique_ptr<OwnTimesDevices> devices_;
+  std::unique_ptr<platform::Platform> services_;
+};
+
+// A device that shows frames at its own times is given each frame as soon as it is drawn: a hold
+// there would only make it later.
+TEST_F(OwnTimesLoopTest, FramesAreNotHeldForADeviceShowingThemAtItsOwnTimes) {
+  StartUp(18);
+  std::vector<int32_t> waits_ended, shown;
+  Doubles().keyboard.OnRead([&] { waits_ended.push_back(Doubles().clock.Now()); });
+  Doubles().window.OnPresent([&] { shown.push_back(Doubles().clock.Now()); });
+  Doubles().window.CloseAfterPresents(5);
+  EXPECT_EQ(Run(LoopTarget::Menu), 0);
+  Doubles().window.OnPresent(nullptr);
+  ASSERT_EQ(shown.size(), 5u);
+  ASSERT_EQ(waits_ended.size(), 5u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i], waits_ended[i]) << "frame " << i << " was held";
   }
 }
 

@@ -47,6 +47,10 @@ bool Device::IsHeadless() const {
   return renderer_->Headless();
 }
 
+bool Device::ShowsOnItsOwnFrames() const {
+  return renderer_->ShowsOnItsOwnFrames();
+}
+
 std::vector<std::uint8_t> Device::ReadPixels() const {
   return renderer_->ReadPixels(width_, height_);
 }

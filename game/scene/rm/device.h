@@ -70,6 +70,8 @@ class Device {
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
   bool IsHeadless() const;
+  // Whether the frames are shown at the renderer's own times, not at Update (see Renderer).
+  bool ShowsOnItsOwnFrames() const;
   const RenderStats& Stats() const { return stats_; }
 
   // The drawn image as RGBA bytes, rows top-down, width * height * 4; read after Render and

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/write_all.h"
 #include "game/scene/rm/error.h"
 #include "game/scene/rm/worker_protocol.h"
 #include "game/scene/rm/worker_serve.h"
@@ -149,15 +150,12 @@ std::vector<char> IsolatedWorker::Run(const std::vector<char>& request, const st
   std::vector<char> message(sizeof size + request.size());
   std::memcpy(message.data(), &size, sizeof size);
   std::copy(request.begin(), request.end(), message.begin() + sizeof size);
-  std::size_t sent = 0;
-  while (sent < message.size()) {
-    if (!wait_for(POLLOUT)) throw fail("");
-    const ssize_t n =
-        send(socket_, message.data() + sent, message.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) throw fail("it ran out of memory or crashed");
-    sent += static_cast<std::size_t>(n);
-  }
+  const base::Written sent = base::WriteAll(
+      std::string_view(message.data(), message.size()), [&](const char* data, std::size_t size) {
+        if (!wait_for(POLLOUT)) throw fail("");
+        return send(socket_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+      });
+  if (!sent.Whole()) throw fail("it ran out of memory or crashed");
 
   // The answer: its length, then its bytes.
   std::vector<char> answer;

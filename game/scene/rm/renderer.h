@@ -28,6 +28,10 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual bool Headless() const = 0;
+  // Whether it shows the frames it was given at times of its own (a browser's animation frames)
+  // rather than when Present is called: holding a frame back to even the spacing then only
+  // delays it.
+  virtual bool ShowsOnItsOwnFrames() const { return false; }
   virtual void Clear(const ViewSetup& view, int flags, const Color& background) = 0;
   virtual void Render(const ViewSetup& view, const DrawSettings& settings, const Frame& root,
                       RenderStats& stats) = 0;

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/write_all.h"
 #include "game/scene/rm/worker_protocol.h"
 
 namespace rm {
@@ -40,14 +41,11 @@ void LimitMemory(unsigned long long extra) {
 
 // Blocking transfers; false when the other side is gone.
 bool SendAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return base::WriteAll(std::string_view(data, size),
+                        [fd](const char* from, std::size_t count) {
+                          return send(fd, from, count, MSG_NOSIGNAL);
+                        })
+      .Whole();
 }
 
 bool ReceiveAll(int fd, char* data, std::size_t size) {

@@ -51,22 +51,19 @@ XFileImporter::~XFileImporter() {
 }
 
 void XFileImporter::Prefetch(const std::vector<std::string>& files) {
-  const std::lock_guard lock(mutex_);
-  for (const std::string& file : files) {
-    // A name that cannot be made absolute is simply not read ahead: its load reports the trouble.
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(file, error);
-    if (!error) ahead_.push_back({file, path, Ahead::State::kQueued, {}, nullptr});
-  }
-  if (thread_running_ || stopping_) return;
-  // A thread that found nothing left has ended or is about to: it holds no lock any more.
-  if (thread_.joinable()) thread_.join();
-  try {
-    thread_ = std::thread([this] { ImportAhead(); });
+  {
+    const std::lock_guard lock(mutex_);
+    for (const std::string& file : files) {
+      // A name that cannot be made absolute is simply not read ahead: its load reports the
+      // trouble.
+      std::error_code error;
+      const std::filesystem::path path = std::filesystem::absolute(file, error);
+      if (!error) ahead_.push_back({file, path, Ahead::State::kQueued, {}, nullptr});
+    }
+    if (thread_running_ || stopping_) return;
     thread_running_ = true;
-  } catch (const std::system_error&) {
-    ahead_.clear();  // no thread to spare: every file is read when it is loaded
   }
+  reading_ahead_.Post([this] { ImportAhead(); });
 }
 
 void XFileImporter::ImportAhead() {
@@ -128,7 +125,7 @@ void XFileImporter::StopReadingAhead() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  if (thread_.joinable()) thread_.join();
+  reading_ahead_.Wait();
 }
 
 MeshData XFileImporter::Import(const std::string& file) {

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/worker_thread.h"
 #include "game/scene/rm/isolated_worker.h"
 #include "game/scene/rm/mesh_builder.h"
 #include "game/scene/rm/mesh_importer.h"
@@ -58,18 +58,18 @@ class XFileImporter : public MeshImporter {
   // gets nothing when the reader must first be started anew (which only a load may do).
   std::optional<MeshData> ImportNow(const std::string& file, const std::filesystem::path& path,
                                     bool ahead);
-  void ImportAhead();       // the prefetch thread
-  void StopReadingAhead();  // ends the prefetch thread; files not yet read are read when loaded
+  void ImportAhead();       // the read-ahead job, on reading_ahead_
+  void StopReadingAhead();  // ends reading ahead for good; files not yet read are read when loaded
 
   IsolatedWorker worker_;
   std::mutex worker_mutex_;   // the reader serves one request at a time
   mutable std::mutex mutex_;  // guards what follows
   std::condition_variable done_;
-  std::list<Ahead> ahead_;  // in the order given, until taken
-  bool thread_running_ = false;
+  std::list<Ahead> ahead_;       // in the order given, until taken
+  bool thread_running_ = false;  // a read-ahead job is handed over or under way
   bool stopping_ = false;
   int served_ = 0;
-  std::thread thread_;
+  base::WorkerThread reading_ahead_;  // last: its jobs use the members above
 };
 
 }  // namespace rm
