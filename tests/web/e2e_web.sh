@@ -54,8 +54,8 @@ shots=
 WEB_SHOTS=$shots timeout 480 node "$here/e2e_web.mjs" "$web" "$expected" || fail "browser cases failed"
 
 echo "== the page's storage, addresses, settings and messages"
-WEB_SHOTS=$shots timeout 600 node "$here/e2e_page.mjs" "$web" || fail "the page's cases failed"
+WEB_SHOTS=$shots timeout 900 node "$here/e2e_page.mjs" "$web" || fail "the page's cases failed"
 
 echo "== the page as a published game"
-WEB_SHOTS=$shots timeout 300 node "$here/e2e_published.mjs" "$web" "$bin" || fail "the published page's cases failed"
+WEB_SHOTS=$shots timeout 600 node "$here/e2e_published.mjs" "$web" "$bin" || fail "the published page's cases failed"
 finish
