@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <thread>
@@ -40,6 +41,8 @@ class FullDisk {
   ~FullDisk() {
     setrlimit(RLIMIT_FSIZE, &before_);
     signal(SIGXFSZ, old_handler_);
+    // A message that met the limit must not silence standard error for the tests after.
+    std::cerr.clear();
   }
   FullDisk(const FullDisk&) = delete;
   FullDisk& operator=(const FullDisk&) = delete;
@@ -267,11 +270,13 @@ TEST_F(SessionRecorderTest, AShortWriteIsTakenBack) {
   replay::SessionRecorder recorder("1.0.0");
   ASSERT_TRUE(recorder.AddFile(dir_ / "current.replay"));
   recorder.Seed(5);
-  recorder.Keys(1, 3);
+  // Some kilobytes, so that the limit below leaves room for what the test captures of stderr.
+  for (int i = 1; i <= 3000; ++i) recorder.Keys(i, static_cast<std::uint16_t>(i & 0x7ff));
   recorder.Check(50, 77);
   recorder.Flush();
   const std::string whole = recorder.Bytes();
-  for (int i = 2; i < 40; ++i) recorder.Keys(i, static_cast<std::uint16_t>(i & 0x7ff));
+  ASSERT_GT(whole.size(), 4096u);
+  for (int i = 3001; i < 3040; ++i) recorder.Keys(i, static_cast<std::uint16_t>(i & 0x7ff));
   recorder.Check(100, 78);
   testing::internal::CaptureStderr();
   {
