@@ -26,15 +26,17 @@ function sameBytes(a, b) {
 }
 
 // Resolves true when this tab takes the recording lock (held until the tab closes), false when
-// another tab holds it. Without the Locks API (a page not served from a secure origin) every tab
-// records; the database's compare-and-write still keeps one tab from undoing another.
-export function takeRecordingLock() {
+// another tab holds it. It waits a moment for the lock: a tab that reloads (Play again, saved
+// settings) lets go of it only as its page before unloads. Without the Locks API (a page not served
+// from a secure origin) every tab records; the database's compare-and-write still keeps one tab
+// from undoing another.
+export function takeRecordingLock(waitMs = 1500) {
   if (!navigator.locks) return Promise.resolve(true);
   return new Promise((resolve) => {
-    navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
-      resolve(lock !== null);
-      return lock ? new Promise(() => {}) : null;  // held for the tab's life
-    });
+    navigator.locks.request(LOCK, { signal: AbortSignal.timeout(waitMs) }, () => {
+      resolve(true);
+      return new Promise(() => {});  // held for the tab's life
+    }).catch(() => resolve(false));
   });
 }
 

@@ -108,13 +108,13 @@ try {
 
   await check('watching a game that starts late keeps the tab answering', async () => {
     // A session of many frames in the menu before its game: the frame delay 0 (a frame every
-    // millisecond) and the smallest size, 15 s in the menu, then a short game.
+    // millisecond) and the smallest size, 30 s in the menu, then a short game.
     const quick = 'FALSE\r\n320\r\n240\r\nFALSE\r\nTRUE\r\nFALSE\r\n0\r\n';
     await session.evaluate(`localStorage.setItem('pondix.cfg', ${JSON.stringify(quick)})`);
     await openPage(session, page());
     await menu(session);
     const before = await storedReplay(session, 'last');
-    await sleep(15000);
+    await sleep(30000);
     await session.press('Enter');
     await waitFor('play', 10000, async () => /\d/.test(await session.evaluate('document.title')));
     await session.press('Escape');
