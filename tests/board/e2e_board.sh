@@ -82,8 +82,9 @@ real_check_cases() {
 
   echo "== recordings"
   demo_check=$("$bin/pondix-check" --data "$bin" "$bin/demo.replay")
-  read -r demo_score demo_energy demo_frames < <(python3 -c '
-  import json,sys; b=json.loads(sys.argv[1])["best"]; print(b["score"], b["energy"], b["frames"])' "$demo_check")
+  read -r demo_score demo_energy demo_frames < <(python3 -c 'import json,sys
+b = json.loads(sys.argv[1])["best"]
+print(b["score"], b["energy"], b["frames"])' "$demo_check")
   "$fixtures_tool" "$files" "$golden/won.replay" "$bin/demo.replay" "$demo_score" "$demo_energy" \
     "$demo_frames" || fail "board_fixtures failed"
   head -c 700 "$golden/won.replay" >"$files/damaged-cut.replay"
@@ -117,7 +118,7 @@ real_check_cases() {
   echo "| file | status | words |" >"$refusals"
   echo "|---|---|---|" >>"$refusals"
   for case in forged-summary-score:422 forged-key-moved:422 forged-check-altered:422 \
-    damaged-cut:400 damaged-noise:400 damaged-byte:400; do
+    damaged-cut:400 damaged-noise:400 "damaged-byte:(400|422)"; do
     label=${case%%:*}
     want=${case##*:}
     answer=$(send "$files/$label.replay" "forger" "$key_b")
@@ -125,7 +126,8 @@ real_check_cases() {
     words=$(json_field error "${answer#* }" 2>/dev/null)
     echo "| $label | $status | $words |" >>"$refusals"
     echo "  $label: $status $words"
-    [[ $status == "$want" && -n $words ]] || fail "$label: wanted $want with words, got $answer"
+    # A changed byte may still read as a recording, then one out of step (422).
+    [[ $status =~ ^$want$ && -n $words ]] || fail "$label: wanted $want with words, got $answer"
   done
   [[ -n ${BOARD_REFUSALS:-} ]] && cp "$refusals" "$BOARD_REFUSALS"
   forger=$(curl -s -o /dev/null -w '%{http_code}' "${board_url}api/players/forger")
@@ -135,8 +137,7 @@ real_check_cases() {
   answer=$(send "$golden/won.replay" "frog" "$key_a")
   [[ ${answer%% *} == 200 && $(json_field id "${answer#* }") == "${ids[won.replay]:-}" ]] ||
     fail "the won game sent again: $answer"
-  count=$(curl -s "${board_url}api/top" | python3 -c '
-  import json,sys; print(len(json.load(sys.stdin)["entries"]))')
+  count=$(curl -s "${board_url}api/top" | grep -o '"id":"' | wc -l)
   [[ $count == 3 ]] || fail "the top list holds $count entries, not 3"
 
   echo "== a name holding <script> shows escaped"
