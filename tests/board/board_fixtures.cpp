@@ -1,5 +1,6 @@
-// Writes the recordings the board lane sends: a kept game cut from the demo session, and forged
-// copies of real recordings, each a real file read, changed in one place and written back.
+// Writes the recordings the board lane sends: forged copies of real recordings (the won game, and
+// the demo's kept game, which is the lost golden game), each a real file read, changed in one
+// place and written back.
 //   board_fixtures OUT_DIR WON_REPLAY DEMO_REPLAY SCORE ENERGY FRAMES
 // SCORE ENERGY FRAMES: the demo's one game as the check finds it.
 #include <cstdio>
@@ -57,17 +58,15 @@ int main(int argc, char** argv) {
     replay::Replay demo = replay::ReadReplay(demo_bytes, version);
     const replay::GameSummary game{std::stoll(argv[4]), std::stoll(argv[5]), std::stoll(argv[6])};
 
-    // The kept game: the session up to the frame the menu came back after its one game.
-    replay::Replay kept = demo;
-    const std::int64_t start = kept.game_starts.front();
-    const std::int64_t end = start + game.frames;
-    std::erase_if(kept.checksums, [end](const replay::Checksum& c) { return c.frame > end; });
-    kept.game_starts = {start};
-    kept.watch_from = start;
-    kept.summary = game;
-    kept.end_frame = end;
-    WriteAll(out / "kept-demo.replay", Encode(kept));
-
+    // The demo session's kept game is the lost golden game, which the game itself kept (a kept
+    // game cannot be cut from a session by hand: it checks its last frame, known only by playing).
+    const std::filesystem::path lost_file =
+        std::filesystem::path(argv[2]).parent_path() / "lost.replay";
+    replay::Replay kept = replay::ReadReplay(ReadAll(lost_file), version);
+    if (!kept.summary || kept.summary->score != game.score || kept.summary->energy != game.energy ||
+        kept.summary->frames != game.frames) {
+      throw std::runtime_error(lost_file.string() + " is not the demo's kept game");
+    }
     replay::Replay raised = kept;
     raised.summary->score += 10;
     WriteAll(out / "forged-summary-score.replay", Encode(raised));

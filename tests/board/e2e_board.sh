@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The board lane: pondix-board on a loopback port with SQLite in a temporary folder.
-#  - with the real check: the golden games and a kept game of the demo accepted with the scores
+#  - with the real check: the golden games (lost.replay is the demo's kept game) and the demo accepted with the scores
 #    `pondix --verify` gives; forged copies and damaged files refused with their reasons; the same
 #    file twice one entry; a name holding <script> shown escaped; Watch in headless Chromium plays
 #    the won game to its end line.
@@ -96,8 +96,9 @@ print(b["score"], b["energy"], b["frames"])' "$demo_check")
 
   echo "== real recordings are accepted with the scores --verify gives"
   declare -A ids
+  # lost.replay is the demo session's kept game (the game keeps it as "last").
   for pair in "won.replay:$golden/won.replay:frog" "lost.replay:$golden/lost.replay:<script>x</script>" \
-    "kept-demo.replay:$files/kept-demo.replay:demo player"; do
+    "demo.replay:$bin/demo.replay:demo player"; do
     IFS=: read -r label file name <<<"$pair"
     expected=$(verify_line "$file")
     answer=$(send "$file" "$name" "$key_a")

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <functional>
 #include <iomanip>
-#include <sstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <type_traits>

@@ -110,7 +110,6 @@ std::string CheckedVersion() {
   return ran.out.substr(prefix.size(), ran.out.find('\n') - prefix.size());
 }
 
-
 TEST_F(CheckAgreementTest, VersionNamesTheSeasonOfTheGoldenGames) {
   const replay::Replay won = Read(ReadAll(fs::path(GOLDEN_DIR) / "won.replay"));
   EXPECT_EQ(CheckedVersion(), won.game_version);
@@ -162,8 +161,9 @@ TEST_F(CheckAgreementTest, ForgedAndDamagedCopiesAreRefusedByBoth) {
       {"KeyChangeMoved", "out_of_step",
        [](const std::string& kept) {
          replay::Replay r = Read(kept);
-         // A press in the middle of the game, moved later by half the reads to the next change.
-         for (std::size_t i = r.keys.size() / 2; i + 1 < r.keys.size(); ++i) {
+         // The first press (in the menu, before play), moved later by half the reads to the
+         // next change: everything after it happens later than recorded.
+         for (std::size_t i = 0; i + 1 < r.keys.size(); ++i) {
            const std::int64_t room = r.keys[i + 1].read - r.keys[i].read;
            if (r.keys[i].held != 0 && room >= 4) {
              r.keys[i].read += room / 2;
@@ -184,8 +184,7 @@ TEST_F(CheckAgreementTest, ForgedAndDamagedCopiesAreRefusedByBoth) {
          bytes.insert(bytes.size() / 2, 1, '\x7f');
          return bytes;
        }},
-      {"CutInsideItsHeader", "damaged",
-       [](const std::string& kept) { return kept.substr(0, 12); }},
+      {"CutInsideItsHeader", "damaged", [](const std::string& kept) { return kept.substr(0, 12); }},
       {"RecordsAfterTheEnd", "damaged",
        [](const std::string& kept) { return kept + "S\x01\x02\x03\x04"; }},
       {"AnotherGameVersion", "version",
