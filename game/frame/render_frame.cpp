@@ -15,9 +15,9 @@ namespace {
 // soon as drawn, each variation would lengthen one interval and shorten the next. The picture
 // comes up to that much later after the keys that made it. On a busy machine the nap wakes late,
 // so the hold ends as much earlier as its naps have lately woken late (see HoldForShow), down to
-// showing the frame at once. Frames that do not wait (timing a
-// replay) are not held either, nor in the browser, which draws the latest frame at its own
-// animation frames: there a hold would only delay it.
+// showing the frame at once. Frames that do not wait (timing a replay) are not held either, nor
+// in the browser, which draws the latest frame at its own animation frames: there a hold would
+// only delay it.
 void HoldUntilShowTime([[maybe_unused]] Game& game) {
 #ifndef __EMSCRIPTEN__
   const ShellState& shell = game.shell;
