@@ -10,7 +10,8 @@
 # machine's load (1-minute average) when each load's run began and ended.
 #   bench/run_pacing.sh [SECONDS [LOAD...]]
 #   SECONDS: each phase's length (default 30). LOAD: alone, busy (one busy process per core at
-#   normal priority), build (a build of the project at the lowest priority); default all three.
+#   normal priority), busy2 (two per core), build (a build of the project at the lowest priority);
+#   default alone, busy and build.
 #   PACING_MENU_DRAWS and PACING_PLAY_DRAWS set the reference's full-window quads per frame in
 #   each phase (default 3 and 2: about the game's processor use at 640x480 on llvmpipe; compare
 #   the cpu s/s columns). Starts Xvfb when there is no display.
@@ -22,9 +23,9 @@ loads=("$@")
 ((${#loads[@]})) || loads=(alone busy build)
 for load in "${loads[@]}"; do
   case $load in
-    alone | busy | build) ;;
+    alone | busy | busy2 | build) ;;
     *)
-      echo "unknown load '$load' (alone, busy or build)" >&2
+      echo "unknown load '$load' (alone, busy, busy2 or build)" >&2
       exit 2
       ;;
   esac
@@ -61,8 +62,11 @@ trap cleanup EXIT
 start_load() {
   case $1 in
     alone) ;;
-    busy)
-      setsid bash -c 'for _ in $(seq "$(nproc)"); do (while :; do :; done) & done; wait' &
+    busy | busy2)
+      local per_core=1
+      [[ $1 == busy2 ]] && per_core=2
+      setsid bash -c 'for _ in $(seq $(($(nproc) * $1))); do (while :; do :; done) & done; wait' \
+        load "$per_core" &
       load_group=$!
       ;;
     build)

@@ -50,6 +50,9 @@ struct ShellState {
   // Frames are shown as soon as they are drawn, not held to an even spacing (see RenderFrame):
   // for measuring a frame's own work, and on a device that shows them at its own times.
   bool ShowAtOnce = false;
+  // How late the frame hold's naps have lately woken, in ms: the hold ends that much earlier (see
+  // HoldForShow).
+  int32_t ShowWakeLate = 0;
 
   // Told of the steps of each frame as they run, to show where a frame's time goes (none in the
   // game).

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "game/frame/frame_steps.h"
-#include "game/frame/wait_frame.h"
+#include "game/frame/show_time.h"
 #include "game/scene/rm/direct3drm.h"
 
 namespace pondix {
@@ -13,18 +13,15 @@ namespace {
 // returned, so that frames reach the screen evenly spaced: how long the drawing takes varies with
 // the machine (on a software renderer its threads shade the fragments meanwhile), and shown as
 // soon as drawn, each variation would lengthen one interval and shorten the next. The picture
-// comes up to that much later after the keys that made it. Frames that do not wait (timing a
-// replay) are not held either, nor those of a device that shows them at its own times (the
-// browser draws the latest frame at its animation frames): there a hold would only delay it.
+// comes up to that much later after the keys that made it. On a busy machine the nap wakes late,
+// so the hold ends as much earlier as its naps have lately woken late (see HoldForShow), down to
+// showing the frame at once. Frames that do not wait (timing a replay) are not held either, nor
+// those of a device that shows them at its own times (the browser draws the latest frame at its
+// animation frames): there a hold would only delay it.
 void HoldUntilShowTime(Game& game) {
   const ShellState& shell = game.shell;
   if (shell.NoFrameWait || shell.ShowAtOnce) return;
-  platform::Clock& clock = game.platform.clock;
-  const int64_t show_at = shell.FrameWait / 2;
-  for (int64_t passed = TicksSince(clock.TickCount(), shell.LastTick); passed < show_at;
-       passed = TicksSince(clock.TickCount(), shell.LastTick)) {
-    clock.Nap(static_cast<int32_t>(show_at - passed));
-  }
+  HoldForShow(game);
 }
 
 }  // namespace

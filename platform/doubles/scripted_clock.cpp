@@ -12,7 +12,7 @@ int32_t ScriptedClock::TickCount() {
 
 void ScriptedClock::Nap(int32_t milliseconds) {
   naps_.push_back(milliseconds);
-  Advance(milliseconds > 0 ? milliseconds : 1);
+  Advance((milliseconds > 0 ? milliseconds : 1) + nap_overrun_);
 }
 
 void ScriptedClock::Advance(int32_t milliseconds) {

@@ -28,6 +28,9 @@ class ScriptedClock : public Clock {
   void Advance(int32_t milliseconds);
   int32_t Now() const { return now_; }
 
+  // Milliseconds every nap lasts beyond what it asked for, as on a busy machine (0 by default).
+  void SetNapOverrun(int32_t milliseconds) { nap_overrun_ = milliseconds; }
+
   // Milliseconds that pass with every read (0 by default).
   void SetStepPerRead(int32_t milliseconds) { step_per_read_ = milliseconds; }
 
@@ -40,6 +43,7 @@ class ScriptedClock : public Clock {
  private:
   int32_t now_;
   int32_t step_per_read_ = 0;
+  int32_t nap_overrun_ = 0;
   int64_t reads_ = 0;
   int64_t read_limit_ = -1;
   std::vector<int32_t> naps_;
