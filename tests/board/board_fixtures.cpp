@@ -71,14 +71,13 @@ int main(int argc, char** argv) {
     raised.summary->score += 10;
     WriteAll(out / "forged-summary-score.replay", Encode(raised));
 
-    // A held key in the middle of the won game, let go later.
+    // A press in the middle of the won game moved 20 reads later (a hop's length), with the
+    // changes after it: the frog hops at other times than the recorded checks saw.
     replay::Replay moved = won;
-    for (std::size_t i = moved.keys.size() / 2; i + 1 < moved.keys.size(); ++i) {
-      const std::int64_t room = moved.keys[i + 1].read - moved.keys[i].read;
-      if (moved.keys[i].held != 0 && room >= 4) {
-        moved.keys[i].read += room / 2;
-        break;
-      }
+    for (std::size_t i = moved.keys.size() / 2; i < moved.keys.size(); ++i) {
+      if (moved.keys[i].held == 0) continue;
+      for (std::size_t j = i; j < moved.keys.size(); ++j) moved.keys[j].read += 20;
+      break;
     }
     WriteAll(out / "forged-key-moved.replay", Encode(moved));
 

@@ -78,7 +78,12 @@ real_check_cases() {
   app=$work/app
   cp -al "$bin" "$app" 2>/dev/null || cp -r "$bin" "$app"
   printf 'FALSE\r\n640\r\n480\r\nFALSE\r\nTRUE\r\nFALSE\r\n18\r\n' >"$app/pondix.cfg"
-  verify_line() { (cd "$app" && timeout 300 ./pondix --verify "$1" 2>/dev/null | grep '^replay ended at frame'); }
+  # --verify plays a copy: the file sent afterwards is the one the fixtures wrote, untouched.
+  verify_line() {
+    cp "$1" "$work/verify.replay"
+    (cd "$app" && timeout 300 ./pondix --verify "$work/verify.replay" 2>/dev/null |
+      grep '^replay ended at frame')
+  }
 
   echo "== recordings"
   demo_check=$("$bin/pondix-check" --data "$bin" "$bin/demo.replay")
