@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/doubles/double_platform.h"
+#include "game/doubles/double_platform.h"
 
 namespace pondix {
 namespace {
