@@ -4,6 +4,7 @@
 # PostgreSQL; then the top-100 page (GET /) on a store filled with 1 000 and with 100 000 entries.
 # Prints the machine's load before each run.
 #   bench/run_board.sh [SUBMISSIONS] [CLIENTS] [PAGE_REQUESTS]
+# PONDIX_BENCH_PARTS picks what runs: "submit pages" (the default), "submit" or "pages".
 # PostgreSQL's half runs when PONDIX_TEST_POSTGRES names a server (tests/board/with_postgres.sh
 # makes one): tests/board/with_postgres.sh bench/run_board.sh
 set -euo pipefail
@@ -11,6 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 submissions=${1:-100}
 clients=${2:-20}
 page_requests=${3:-500}
+parts=${PONDIX_BENCH_PARTS:-submit pages}
 build=${PONDIX_BENCH_BUILD:-$root/build-bench}
 if [[ -z ${PONDIX_BENCH_NO_BUILD:-} ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDIX_TESTS=OFF >/dev/null
@@ -75,18 +77,28 @@ submit() {  # STORE_NAME ARGS...: the load on a fresh board with that store
   load
   stop_board
 }
-submit SQLite --db "$work/submit.sqlite"
-if [[ -n ${PONDIX_TEST_POSTGRES:-} ]]; then
-  submit PostgreSQL --postgres "$PONDIX_TEST_POSTGRES"
+if [[ " $parts " == *" submit "* ]]; then
+  submit SQLite --db "$work/submit.sqlite"
+  if [[ -n ${PONDIX_TEST_POSTGRES:-} ]]; then
+    submit PostgreSQL --postgres "$PONDIX_TEST_POSTGRES"
+  fi
 fi
 
 season=$("$bin/pondix-check" --version | head -n 1)
 season=${season#pondix-check }
+# The page's stores are filled in memory (/dev/shm) when there is such a folder: each entry is a
+# transaction of its own, and on disk 100 000 of them take many minutes of flushing. Reading the
+# page does not write, so where the file lies changes nothing once it is in the page cache.
+fill=$work
+[[ -d /dev/shm && -w /dev/shm ]] && fill=$(mktemp -d /dev/shm/pondix-board-bench.XXXXXX)
+trap 'stop_board; rm -rf "$work" "$fill"' EXIT
 page() {  # ENTRIES: the top-100 page's timing on a store of that many entries
   echo "== GET / with $1 entries, $page_requests requests, one client"
-  "$build/bench/pondix_bench_board_fill" --db "$work/page-$1.sqlite" "$season" "$1"
-  start_board "$work/page-$1.log" --db "$work/page-$1.sqlite"
-  curl -s "${board_url}" | grep -q 'filler' || {
+  "$build/bench/pondix_bench_board_fill" --db "$fill/page-$1.sqlite" "$season" "$1"
+  start_board "$work/page-$1.log" --db "$fill/page-$1.sqlite"
+  local top
+  top=$(curl -s "${board_url}")
+  grep -q 'filler' <<<"$top" || {
     echo "the page does not list the filled entries" >&2
     exit 1
   }
@@ -94,5 +106,7 @@ page() {  # ENTRIES: the top-100 page's timing on a store of that many entries
   python3 "$root/bench/board_load.py" get "$board_url" 1 "$page_requests"
   stop_board
 }
-page 1000
-page 100000
+if [[ " $parts " == *" pages "* ]]; then
+  page 1000
+  page 100000
+fi
