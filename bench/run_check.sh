@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-10}
 recording=${2:-$root/tests/replay/golden/won.replay}
-build=${PONDIX_BENCH_BUILD:-$root/build-check-bench}
+build=${PONDIX_BENCH_BUILD:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDIX_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel 2 --target pondix-check pondix-mesh-reader pondix_art_files >/dev/null
 check=$build/bin/pondix-check
@@ -31,3 +31,4 @@ echo "processor seconds a check: median $(median <<<"$cpu"), min $(sort -n <<<"$
 echo "peak memory: median $(awk '{ print $3 }' "$times" | median) KB"
 awk -v runs="$runs" -v start="$start" -v end="$end" \
   'BEGIN { printf "checked per second on one core (wall): %.2f\n", runs / (end - start) }'
+awk -v cpu="$(median <<<"$cpu")" 'BEGIN { printf "checked per processor second: %.2f\n", 1 / cpu }'

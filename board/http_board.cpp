@@ -85,6 +85,10 @@ HttpBoard::HttpBoard(Storage& storage, ServeSettings settings,
   server_.set_read_timeout(settings_.client_timeout);
   server_.set_write_timeout(settings_.client_timeout);
   server_.set_keep_alive_timeout(5);
+  // An answer goes out as two writes (head, then body); with Nagle's algorithm the body would
+  // wait for the client's delayed acknowledgement of the head, about 40 ms on every request
+  // after the first on a kept-alive connection.
+  server_.set_tcp_nodelay(true);
   server_.set_payload_max_length(settings_.max_sending);
   Routes();
 }

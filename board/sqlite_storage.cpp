@@ -19,6 +19,8 @@ const char* const kSchemaChanges[] = {
     " hidden INTEGER NOT NULL DEFAULT 0, bytes BLOB NOT NULL);"
     "CREATE INDEX games_rank ON games (season, hidden, score DESC, energy DESC, frames, id);"
     "CREATE INDEX games_name ON games (name);",
+    // 2: the seasons and the first arrival in each, read from an index instead of every game.
+    "CREATE INDEX games_season_arrival ON games (season, hidden, id);",
 };
 
 constexpr const char* kEntryColumns =
@@ -255,8 +257,15 @@ std::vector<Entry> SqliteStorage::PlayerGames(const std::string& name) {
 
 std::vector<std::string> SqliteStorage::Seasons() {
   Lease db = Take();
+  // Steps from one season to the next through the index (a handful of seasons, many games),
+  // then orders them by their first visible arrival.
   Statement s(db,
-              "SELECT season FROM games WHERE hidden = 0 GROUP BY season ORDER BY MIN(id) DESC");
+              "WITH RECURSIVE s(season) AS ("
+              " SELECT (SELECT season FROM games WHERE hidden = 0 ORDER BY season LIMIT 1)"
+              " UNION ALL SELECT (SELECT season FROM games WHERE hidden = 0 AND season > s.season"
+              " ORDER BY season LIMIT 1) FROM s WHERE s.season IS NOT NULL)"
+              " SELECT season FROM s WHERE season IS NOT NULL ORDER BY"
+              " (SELECT MIN(id) FROM games WHERE season = s.season AND hidden = 0) DESC");
   std::vector<std::string> seasons;
   while (s.Step()) seasons.push_back(s.Text(0));
   return seasons;

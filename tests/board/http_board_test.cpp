@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -271,6 +273,27 @@ TEST_F(HttpBoardTest, EachRequestIsLoggedWithoutKeyOrFullAddress) {
   EXPECT_NE(log.find(" 127.0.0.x GET /about 200 "), std::string::npos) << log;
   EXPECT_EQ(log.find(kKey), std::string::npos);
   EXPECT_EQ(log.find("127.0.0.1"), std::string::npos);
+}
+
+TEST_F(HttpBoardTest, AKeptAliveConnectionIsAnsweredWithoutWaitingForAcknowledgements) {
+  // Each answer is a head and a body written apart; if the second write waited for the client's
+  // delayed acknowledgement of the first, every request after the first on a connection would
+  // take about 40 ms.
+  Start();
+  auto cli = Client();
+  cli.set_keep_alive(true);
+  std::vector<double> took;
+  for (int i = 0; i < 15; ++i) {
+    const auto began = std::chrono::steady_clock::now();
+    auto page = cli.Get("/about");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200);
+    took.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+            .count());
+  }
+  std::nth_element(took.begin(), took.begin() + 7, took.end());
+  EXPECT_LT(took[7], 30.0) << "median milliseconds of a request on a kept-alive connection";
 }
 
 }  // namespace

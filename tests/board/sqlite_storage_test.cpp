@@ -122,11 +122,11 @@ TEST_F(SqliteStorageTest, EntriesSurviveReopeningAndTheSchemaIsVersioned) {
   std::string id;
   {
     board::SqliteStorage s(file);
-    EXPECT_EQ(s.SchemaVersion(), 1);
+    EXPECT_EQ(s.SchemaVersion(), 2);
     id = s.AddGame(Game("frog", 10, 90, 500, "bytes")).entry.id;
   }
   board::SqliteStorage again(file);
-  EXPECT_EQ(again.SchemaVersion(), 1);
+  EXPECT_EQ(again.SchemaVersion(), 2);
   ASSERT_TRUE(again.Game(id));
 
   // A file of a newer board is not touched.
@@ -135,6 +135,44 @@ TEST_F(SqliteStorageTest, EntriesSurviveReopeningAndTheSchemaIsVersioned) {
   sqlite3_exec(db, "INSERT INTO schema_version VALUES (99)", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   EXPECT_THROW(board::SqliteStorage newer(file), std::runtime_error);
+}
+
+TEST_F(SqliteStorageTest, AnOlderFileGetsTheSeasonIndexAndListsItsSeasonsNewestFirst) {
+  // A file as the first schema made it: seasons 1.0.0, then 2.0.0, then 1.0.0 again, and a
+  // season whose only game is hidden.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const char* old_file =
+      "CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES "
+      "(1);"
+      "CREATE TABLE players (name TEXT PRIMARY KEY, key_hash TEXT NOT NULL);"
+      "CREATE TABLE games (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+      " season TEXT NOT NULL, score INTEGER NOT NULL, energy INTEGER NOT NULL,"
+      " frames INTEGER NOT NULL, submitted INTEGER NOT NULL, sha256 TEXT NOT NULL UNIQUE,"
+      " hidden INTEGER NOT NULL DEFAULT 0, bytes BLOB NOT NULL);"
+      "CREATE INDEX games_rank ON games (season, hidden, score DESC, energy DESC, frames, id);"
+      "CREATE INDEX games_name ON games (name);"
+      "INSERT INTO players VALUES ('frog', 'hash-of-frog');"
+      "INSERT INTO games (name, season, score, energy, frames, submitted, sha256, hidden, bytes)"
+      " VALUES ('frog', '1.0.0', 10, 1, 1, 1, 'a', 0, 'a'), ('frog', '2.0.0', 10, 1, 1, 1, 'b', 0,"
+      " 'b'), ('frog', '1.0.0', 10, 1, 1, 1, 'c', 0, 'c'), ('frog', '3.0.0', 10, 1, 1, 1, 'd', 1,"
+      " 'd');";
+  ASSERT_EQ(sqlite3_exec(db, old_file, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  board::SqliteStorage s(file);
+  EXPECT_EQ(s.SchemaVersion(), 2);
+  EXPECT_EQ(s.Seasons(), (std::vector<std::string>{"2.0.0", "1.0.0"}));
+  s.AddGame(Game("toad", 5, 1, 1, "e", "0.9.0"));
+  EXPECT_EQ(s.Seasons(), (std::vector<std::string>{"0.9.0", "2.0.0", "1.0.0"}));
+
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* index = nullptr;
+  sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'games_season_arrival'", -1,
+                     &index, nullptr);
+  EXPECT_EQ(sqlite3_step(index), SQLITE_ROW) << "the season index was not made";
+  sqlite3_finalize(index);
+  sqlite3_close(db);
 }
 
 TEST_F(SqliteStorageTest, ThreadsAddingAtOnceLoseNothing) {
