@@ -78,7 +78,10 @@ pondix::CheckVerdict Check(const Arguments& arguments, platform::EndSignals& sig
     return pondix::RefuseUnread(error, version);
   }
   const settings::Places places = settings::PlacesOfThisProgram();
-  const std::filesystem::path data = arguments.data ? *arguments.data : places.data_directory;
+  // The game changes its current folder while it starts: a relative art folder is taken from
+  // where the check was started.
+  const std::filesystem::path data =
+      arguments.data ? std::filesystem::absolute(*arguments.data) : places.data_directory;
   std::ostringstream end_output;
   pondix::CheckFindings findings;
   const int exit_code = pondix::Verify(

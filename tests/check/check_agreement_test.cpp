@@ -233,4 +233,17 @@ TEST_F(CheckAgreementTest, WhatCannotBeReadIsRefusedAsUnreadable) {
   }
 }
 
+// The art folder may be given relative to where the check starts (the board passes what its
+// operator typed), though the game changes its current folder while it starts.
+TEST_F(CheckAgreementTest, ARelativeArtFolderIsTakenFromWhereTheCheckStarted) {
+  const fs::path art = fs::path(PONDIX_CHECK_PROGRAM).parent_path();
+  const Ran ran =
+      RunShell("cd " + Quoted(art.parent_path()) + " && " + std::string(PONDIX_CHECK_PROGRAM) +
+               " --data " + Quoted(art.filename()) + " " + Quoted(fs::absolute(DEMO_REPLAY)));
+  EXPECT_EQ(ran.status, 0) << ran.out;
+  EXPECT_EQ(nlohmann::json::parse(ran.out).value("end_line", ""),
+            "replay ended at frame 2410: score 0, energy 0")
+      << ran.out;
+}
+
 }  // namespace
