@@ -94,6 +94,9 @@ try {
     // The page opened again: the session just recorded is the session before.
     await openPage(session, page());
     await menu(session);
+    // The page writes what changed every 2 s; a page left sooner may not have written the move
+    // of the session to "previous" (a known limit: the write at leaving can be cut off).
+    await sleep(5000);
     const button = await session.evaluate(`!!document.querySelector('[data-watch=previous]')`);
     if (!button) throw new Error('the Replays panel has no button for the session before');
     lines.length = 0;
