@@ -22,22 +22,6 @@ std::string ReadAll(const std::filesystem::path& file) {
   return bytes.str();
 }
 
-// The recording written again record by record, as the game writes one.
-std::string Encode(const replay::Replay& r) {
-  std::string out;
-  replay::AppendHeader(out, r.game_version);
-  replay::Encoder encoder;
-  for (std::uint32_t seed : r.seeds) encoder.Seed(out, seed);
-  for (const replay::KeyChange& change : r.keys) encoder.Keys(out, change.read, change.held);
-  for (const std::string& answer : r.answers) encoder.Answer(out, answer);
-  for (const replay::Checksum& check : r.checksums) encoder.Check(out, check.frame, check.value);
-  for (std::int64_t start : r.game_starts) encoder.GameStart(out, start);
-  if (r.watch_from) replay::AppendWatchFrom(out, *r.watch_from);
-  if (r.summary) replay::AppendSummary(out, *r.summary);
-  if (r.end_frame) replay::AppendEnd(out, *r.end_frame);
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +51,7 @@ int main(int argc, char** argv) {
         variant.keys.insert(variant.keys.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                             replay::KeyChange{read, here.held});
         std::ofstream(out / ("variant-" + std::to_string(made) + ".replay"), std::ios::binary)
-            << Encode(variant);
+            << replay::EncodeReplay(variant);
         ++made;
       }
     }

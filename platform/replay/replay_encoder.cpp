@@ -85,4 +85,19 @@ void AppendEnd(std::string& out, std::int64_t end_frame) {
   AppendVarint(out, static_cast<std::uint64_t>(end_frame));
 }
 
+std::string EncodeReplay(const Replay& r) {
+  std::string out;
+  AppendHeader(out, r.game_version);
+  Encoder encoder;
+  for (std::uint32_t seed : r.seeds) encoder.Seed(out, seed);
+  for (const KeyChange& change : r.keys) encoder.Keys(out, change.read, change.held);
+  for (const std::string& answer : r.answers) encoder.Answer(out, answer);
+  for (const Checksum& check : r.checksums) encoder.Check(out, check.frame, check.value);
+  for (std::int64_t start : r.game_starts) encoder.GameStart(out, start);
+  if (r.watch_from) AppendWatchFrom(out, *r.watch_from);
+  if (r.summary) AppendSummary(out, *r.summary);
+  if (r.end_frame) AppendEnd(out, *r.end_frame);
+  return out;
+}
+
 }  // namespace replay

@@ -51,4 +51,7 @@ void AppendKeptGameEnd(std::string& out, std::int64_t watch_from, const GameSumm
                        std::int64_t end_frame);
 void AppendEnd(std::string& out, std::int64_t end_frame);
 
+// A whole replay written record by record, as the game writes one: ReadReplay's inverse.
+std::string EncodeReplay(const Replay& replay);
+
 }  // namespace replay

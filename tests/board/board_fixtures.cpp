@@ -25,22 +25,6 @@ void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// The recording written again record by record, as the game writes one.
-std::string Encode(const replay::Replay& r) {
-  std::string out;
-  replay::AppendHeader(out, r.game_version);
-  replay::Encoder encoder;
-  for (std::uint32_t seed : r.seeds) encoder.Seed(out, seed);
-  for (const replay::KeyChange& change : r.keys) encoder.Keys(out, change.read, change.held);
-  for (const std::string& answer : r.answers) encoder.Answer(out, answer);
-  for (const replay::Checksum& check : r.checksums) encoder.Check(out, check.frame, check.value);
-  for (std::int64_t start : r.game_starts) encoder.GameStart(out, start);
-  if (r.watch_from) replay::AppendWatchFrom(out, *r.watch_from);
-  if (r.summary) replay::AppendSummary(out, *r.summary);
-  if (r.end_frame) replay::AppendEnd(out, *r.end_frame);
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +53,7 @@ int main(int argc, char** argv) {
     }
     replay::Replay raised = kept;
     raised.summary->score += 10;
-    WriteAll(out / "forged-summary-score.replay", Encode(raised));
+    WriteAll(out / "forged-summary-score.replay", replay::EncodeReplay(raised));
 
     // A press in the middle of the won game moved 20 reads later (a hop's length), with the
     // changes after it: the frog hops at other times than the recorded checks saw.
@@ -79,11 +63,11 @@ int main(int argc, char** argv) {
       for (std::size_t j = i; j < moved.keys.size(); ++j) moved.keys[j].read += 20;
       break;
     }
-    WriteAll(out / "forged-key-moved.replay", Encode(moved));
+    WriteAll(out / "forged-key-moved.replay", replay::EncodeReplay(moved));
 
     replay::Replay altered = won;
     altered.checksums[altered.checksums.size() / 2].value ^= 0x10u;
-    WriteAll(out / "forged-check-altered.replay", Encode(altered));
+    WriteAll(out / "forged-check-altered.replay", replay::EncodeReplay(altered));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "board_fixtures: %s\n", e.what());
     return 1;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/replay/replay_encoder.h"
 #include "platform/replay/replay_reader.h"
-#include "replay_forge.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ TEST_F(CheckAgreementTest, RealRecordingsAreAcceptedByBothWithTheSameEndLine) {
   EXPECT_EQ(demo.json["best"], summary);
 
   // Written back unchanged, as the forgeries below are made, a file keeps its verdict.
-  const Verdicts rewritten = CheckBoth(Put("rewritten.replay", check_test::EncodeReplay(lost)));
+  const Verdicts rewritten = CheckBoth(Put("rewritten.replay", replay::EncodeReplay(lost)));
   EXPECT_EQ(rewritten.json, kept.json);
 }
 
@@ -156,7 +156,7 @@ TEST_F(CheckAgreementTest, ForgedAndDamagedCopiesAreRefusedByBoth) {
        [](const std::string& kept) {
          replay::Replay r = Read(kept);
          r.summary->score += 10;
-         return check_test::EncodeReplay(r);
+         return replay::EncodeReplay(r);
        }},
       // Both programs must agree on it; the rules may well take the moved press the same way.
       {"KeyChangeMoved", nullptr,
@@ -172,13 +172,13 @@ TEST_F(CheckAgreementTest, ForgedAndDamagedCopiesAreRefusedByBoth) {
              break;
            }
          }
-         return check_test::EncodeReplay(r);
+         return replay::EncodeReplay(r);
        }},
       {"ChecksumAltered", "out_of_step",
        [](const std::string& kept) {
          replay::Replay r = Read(kept);
          r.checksums[r.checksums.size() / 2].value ^= 0x10u;
-         return check_test::EncodeReplay(r);
+         return replay::EncodeReplay(r);
        }},
       {"UnknownRecordInside", "damaged",
        [](const std::string& kept) {
@@ -193,7 +193,7 @@ TEST_F(CheckAgreementTest, ForgedAndDamagedCopiesAreRefusedByBoth) {
        [](const std::string& kept) {
          replay::Replay r = Read(kept);
          r.game_version = "0.9.9";
-         return check_test::EncodeReplay(r);
+         return replay::EncodeReplay(r);
        }},
   };
   for (const Forgery& forgery : forgeries) {
@@ -215,7 +215,7 @@ TEST_F(CheckAgreementTest, ASessionWithoutAFinishedGameIsNoGameForTheBoard) {
   const std::int64_t start = r.game_starts.front();
   std::erase_if(r.checksums, [start](const replay::Checksum& c) { return c.frame > start + 100; });
   r.end_frame.reset();  // as a session whose program was killed in its first game
-  const fs::path file = Put("unfinished.replay", check_test::EncodeReplay(r));
+  const fs::path file = Put("unfinished.replay", replay::EncodeReplay(r));
   const Ran verify = RunShell(std::string(PONDIX_PROGRAM) + " --verify " + Quoted(file));
   const Ran check = RunShell(std::string(PONDIX_CHECK_PROGRAM) + " " + Quoted(file));
   EXPECT_EQ(verify.status, 0) << verify.out;
